@@ -1,0 +1,34 @@
+// The headless runner: plays a key script through the real game, writing PNG and JSON
+// snapshots of what a player would see and of the game state.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using ScriptBatch = std::vector<std::string>;
+
+// Each line that is neither empty nor a '#' comment is one batch of blank-separated tokens.
+std::vector<ScriptBatch> ParseScript(std::string_view text);
+// The key string a token queues ("up" -> "\0H", "m" -> "m", "char:13", "scan:59"), or nothing
+// when the token is not a key (a snap: token, or a typo, which the runner reports).
+std::optional<std::string> KeyForToken(std::string_view token);
+
+struct ReplayResult {
+  int status = 0;       // the game's exit status (0 when the script ran out)
+  std::string console;  // what the game wrote to the start-up console
+};
+
+// Runs the game from its start-up in this process on the headless host, with `dataDir` as the
+// start directory and snapshots written to `outDir`. Every piece of global state is reset
+// first, so runs can follow one another in one process.
+ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
+                       const std::string& outDir);
+
+// Writes outDir/NAME.png (unless the console mode is active) and outDir/NAME.json.
+void WriteSnapshot(const std::string& outDir, const std::string& name);
+
+// Every runtime, file, picture, map, view, font, dialogue and game-state table back to its
+// start-up value.
+void ResetEverything();

@@ -1,0 +1,82 @@
+// Start-up in its fixed order, then the key loop that walks, opens the menu and the shop.
+#include "game/startup.h"
+
+#include <string>
+
+#include "game/game_state.h"
+#include "game/map.h"
+#include "game/movement.h"
+#include "game/view.h"
+#include "game/warps.h"
+#include "gfx/palette_fx.h"
+#include "gfx/tiles.h"
+#include "platform/runtime.h"
+#include "ui/dialogue.h"
+#include "ui/font.h"
+#include "ui/menu.h"
+#include "ui/screens.h"
+#include "ui/shop.h"
+
+namespace {
+
+const std::string kUpArrow{'\0', 'H'};
+const std::string kDownArrow{'\0', 'P'};
+const std::string kLeftArrow{'\0', 'K'};
+const std::string kRightArrow{'\0', 'M'};
+
+void Walk(Direction direction) {
+  StepHero(direction);
+  KeyHandled = true;
+  // Keys that arrived while the step slid are dropped: a held key walks at the repeat rate.
+  FlushKeyboard();
+}
+
+void DispatchKey(const std::string& key) {
+  if (key == kUpArrow) {
+    Walk(kUp);
+  } else if (key == kDownArrow) {
+    Walk(kDown);
+  } else if (key == kLeftArrow) {
+    Walk(kLeft);
+  } else if (key == kRightArrow) {
+    Walk(kRight);
+  } else if (key == "\x1b" || key == " ") {
+    CommandMenu();
+    KeyHandled = true;
+  } else if (key == "m") {
+    MagicShop();
+    KeyHandled = true;
+  }
+}
+
+}  // namespace
+
+void MainLoopPass() {
+  const std::string key = ReadKey();
+  if (!key.empty()) DispatchKey(key);
+  if (!KeyHandled) return;
+  CheckWarps();
+  DrawView();
+  KeyHandled = false;
+}
+
+void MainLoop() {
+  for (;;) MainLoopPass();
+}
+
+void Main() {
+  // The tables (picture buffers, MapGrid, BackBuffer, FontGlyphs, DialogueLines) are static and
+  // zero-filled before this runs.
+  LoadFont();
+  LoadDialogue();
+  SetDefaults();
+  TitleScreen();
+  LoadMap("maps\\gwendor.map");
+  LoadTiles();
+  SetScreenMode(DisplayMode::Graphics);
+  LoadStartupPalette();
+  ClearScreen();
+  SetScreenMode(DisplayMode::Graphics);
+  DrawView();
+  MainLoop();
+}

@@ -1,0 +1,8 @@
+// The program's spine: the start-up sequence and the endless key loop.
+#pragma once
+
+// Runs start-up and then MainLoop; leaves only by throwing ProgramExit.
+[[noreturn]] void Main();
+[[noreturn]] void MainLoop();
+// One pass of the key loop (poll, dispatch, warps and redraw after a handled key).
+void MainLoopPass();

@@ -1,0 +1,32 @@
+// The host without a window: a virtual clock that pauses and retraces advance (nothing really
+// sleeps), no picture shown, and keys supplied by whoever drives it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/host.h"
+
+class HeadlessHost : public Host {
+ public:
+  // `onEmptyQueue` runs whenever the game polls the keyboard and no key is waiting; it may queue
+  // keys (QueueKey) or end the run by throwing ProgramExit.
+  explicit HeadlessHost(std::function<void()> onEmptyQueue);
+
+  int64_t NowNanos() override;
+  void SleepUntil(int64_t nanos) override;
+  void WaitForInput() override;
+  void Present() override;
+  void Bell() override;
+  void WriteConsole(std::string_view text) override;
+  bool InteractiveConsole() override;
+
+  int BellCount() const { return bells_; }
+  const std::string& ConsoleText() const { return console_; }
+
+ private:
+  std::function<void()> onEmptyQueue_;
+  int64_t now_ = 0;
+  int bells_ = 0;
+  std::string console_;
+};

@@ -1,0 +1,32 @@
+// The one interface between the runtime services and the machine: a window (SDL2) or none
+// (headless). Nothing above src/platform/ talks to a host directly.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Monotonic time in nanoseconds since the host started (virtual time in the headless host).
+  virtual int64_t NowNanos() = 0;
+  // Shows the display as it stands, then sleeps until the monotonic clock reaches `nanos`,
+  // handling window events meanwhile. Never busy-waits.
+  virtual void SleepUntil(int64_t nanos) = 0;
+  // Called when the game polls the keyboard and finds the queue empty: shows the display, then
+  // waits (blocking, briefly) for input and queues any key that arrives with QueueKey().
+  virtual void WaitForInput() = 0;
+  // Shows the display as it stands now (mode, pixels, palette).
+  virtual void Present() = 0;
+  // Sounds the bell once.
+  virtual void Bell() = 0;
+  // Writes text to the start-up console (the terminal's standard output).
+  virtual void WriteConsole(std::string_view text) = 0;
+  // True when standard input and output are both an interactive terminal.
+  virtual bool InteractiveConsole() = 0;
+};
+
+// Installs the host that the runtime services use; the caller keeps ownership.
+void SetHost(Host* host);
+Host& CurrentHost();

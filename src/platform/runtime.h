@@ -1,0 +1,96 @@
+// The runtime services the game reaches the machine through: display modes, the Screen and its
+// palette, lines, boxes, pictures and console text, the keyboard, timing, the bell, program end.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <source_location>
+#include <span>
+#include <string>
+#include <string_view>
+
+// 320x200 one-byte pixels, pixel (x, y) at byte y * 320 + x.
+constexpr int kFrameWidth = 320;
+constexpr int kFrameHeight = 200;
+constexpr int kFrameBytes = kFrameWidth * kFrameHeight;
+using Frame = std::array<uint8_t, kFrameBytes>;
+
+// The message mode: 640x350 in 16 colours, one byte (0..15) a pixel.
+constexpr int kMessageWidth = 640;
+constexpr int kMessageHeight = 350;
+using MessagePage = std::array<uint8_t, kMessageWidth * kMessageHeight>;
+
+enum class DisplayMode : int16_t { Console = 0, Graphics = 1, Message = 2 };
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;  // 6-bit components, 0..63
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+using DisplayPalette = std::array<Rgb, 256>;
+
+// The visible picture of the graphics mode. The frame-buffer primitives write it directly.
+extern Frame Screen;
+// The picture of the message mode.
+extern MessagePage MessageScreen;
+
+// The standard default palette of the graphics mode (also the first 16 colours of the message mode).
+const DisplayPalette& DefaultPalette();
+
+// ---- display ----
+void SetScreenMode(DisplayMode mode);
+DisplayMode ActiveMode();
+void ClearScreen();
+void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
+void DrawBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
+void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
+// Copies an Image (width field, height, pixels) onto the Screen; FatalError(5) unless it lies
+// wholly on the screen. Pixels past the end of `image` read as 0.
+void PutImage(int16_t x, int16_t y, std::span<const uint8_t> image);
+void PrintText(std::string_view text, bool lineEnd);
+void SetTextColour(int16_t colour);
+int16_t TextRow();     // text cursor row, from 1
+int16_t TextColumn();  // text cursor column, from 1
+void SetPaletteEntry(int16_t index, int16_t red, int16_t green, int16_t blue);
+Rgb GetPaletteEntry(int16_t index);
+const DisplayPalette& CurrentPalette();
+// The 8 shape bytes of a character code 0..127 (codes outside draw blank).
+const std::array<uint8_t, 8>& RomFont(int16_t code);
+// The 14 shape bytes of the message mode's 8x14 character set.
+const std::array<uint8_t, 14>& RomFontTall(int16_t code);
+// Everything written to the start-up console so far.
+const std::string& ConsoleLog();
+
+// ---- keyboard ----
+// The next waiting key: "" when none, one character code, or "\0" followed by a scan code.
+std::string ReadKey();
+void FlushKeyboard();
+// Hosts queue key presses here, in the order pressed.
+void QueueKey(std::string key);
+bool KeyWaiting();
+
+// ---- timing and sound ----
+void ShortPause();
+void WaitRetrace();
+// Returns at the start of a vertical retrace that began after the call.
+void WaitNextRetrace();
+// True while the display is in its vertical retrace (the 70 Hz emulation).
+bool InRetrace();
+// The palette was written or a frame copied to the Screen: the running retrace ends.
+void NoteDisplayWrite();
+int64_t FramesPassed();  // 70 Hz frame boundaries since the clock started
+int64_t ElapsedNanos();
+void Beep();
+
+// ---- program end ----
+// Thrown by EndProgram and FatalError and caught in main: the program unwinds to its entry.
+struct ProgramExit {
+  int status;
+};
+[[noreturn]] void EndProgram();
+[[noreturn]] void FatalError(int16_t code,
+                             std::source_location where = std::source_location::current());
+// The message of a runtime error code, "Unprintable error" when it has none.
+std::string_view ErrorMessage(int16_t code);
+
+// Puts every display, keyboard and timing state back to how the program starts (for tests).
+void ResetRuntime();
