@@ -1,0 +1,43 @@
+// Scripted plays for the tests: run a key script through the real game (in this process, or as
+// the glimmerbrand-replay program), then read the snapshots it wrote.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/test_support.h"
+
+struct PlayRun {
+  int status = 0;
+  std::string outDir;   // where the snapshots are
+  std::string console;  // what the game wrote to the start-up console
+};
+
+// Runs `script` (the text of a script file) in-process through RunReplay; `dataDir` defaults to
+// the committed data/.
+PlayRun Play(std::string_view script, const std::string& dataDir = GLIMMER_DATA_DIR);
+
+struct ProcessRun {
+  int status = 0;
+  std::string outDir, stdoutText, stderrText;
+};
+// Runs the glimmerbrand-replay program itself on `script`.
+ProcessRun PlayProcess(std::string_view script, const std::string& dataDir = GLIMMER_DATA_DIR);
+
+// A snapshot's JSON, flattened: numbers and strings by key, the palette as triples.
+struct Snapshot {
+  std::map<std::string, int64_t> numbers;  // booleans read as 0/1
+  std::map<std::string, std::string> strings;
+  std::vector<std::array<int, 3>> palette;
+  int64_t Number(const std::string& key) const;  // fails the test when missing
+  const std::string& String(const std::string& key) const;
+};
+Snapshot LoadSnapshot(const std::string& outDir, std::string_view name);
+RgbImage LoadSnapshotPng(const std::string& outDir, std::string_view name);
+
+// A copy of data/ in a scratch directory, for tests that break one file.
+std::string CopyOfData(std::string_view tag);
