@@ -16,6 +16,7 @@ class HeadlessHost : public Host {
   int64_t NowNanos() override;
   void SleepUntil(int64_t nanos) override;
   void WaitForInput() override;
+  void PumpEvents() override;
   void Present() override;
   void Bell() override;
   void WriteConsole(std::string_view text) override;

@@ -17,6 +17,8 @@ class Host {
   // Called when the game polls the keyboard and finds the queue empty: shows the display, then
   // waits (blocking, briefly) for input and queues any key that arrives with QueueKey().
   virtual void WaitForInput() = 0;
+  // Takes in whatever input events are pending, without waiting (keys go to QueueKey()).
+  virtual void PumpEvents() = 0;
   // Shows the display as it stands now (mode, pixels, palette).
   virtual void Present() = 0;
   // Sounds the bell once.
