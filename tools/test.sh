@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the normal suite (unit tests, scripted plays, data checks and the
+# real-window test under Xvfb), the same suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and a short smoke run of every fuzz target.
+#   tools/test.sh          everything
+#   tools/test.sh --quick  the normal suite only
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+quick=0
+[ "${1:-}" = "--quick" ] && quick=1
+
+"$root/tools/install-deps.sh"
+
+echo "== normal build and suite"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j"$jobs"
+(cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+if ((quick)); then exit 0; fi
+
+echo "== sanitizer build and suite (address, undefined)"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
+  -DGLIMMER_SANITIZE=address,undefined -DGLIMMER_WITH_SDL=OFF -DGLIMMER_BENCH=OFF >/dev/null
+cmake --build "$root/build-asan" -j"$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$root/build-asan" && ctest --output-on-failure -j"$jobs" --timeout 900)
+
+if [ -x "$root/tools/fuzz.sh" ]; then
+  echo "== fuzz smoke run"
+  "$root/tools/fuzz.sh" 20
+fi
