@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <source_location>
 #include <span>
 #include <string>
@@ -89,6 +90,9 @@ struct ProgramExit {
 [[noreturn]] void EndProgram();
 [[noreturn]] void FatalError(int16_t code,
                              std::source_location where = std::source_location::current());
+// Runs in EndProgram and FatalError just before the display returns to the start-up console,
+// while the last picture still stands (the headless runner snapshots it here). Empty: nothing.
+inline std::function<void()> BeforeConsoleReturn;
 // The message of a runtime error code, "Unprintable error" when it has none.
 std::string_view ErrorMessage(int16_t code);
 
