@@ -1,0 +1,99 @@
+// The command menu in the top-left corner: eight items, a cursor moved by the arrow keys, and
+// the action of the item under the cursor on space.
+#include "ui/menu.h"
+
+#include <string>
+#include <string_view>
+
+#include "game/game_state.h"
+#include "gfx/tiles.h"
+#include "platform/runtime.h"
+#include "ui/dialogue.h"
+#include "ui/font.h"
+#include "ui/screens.h"
+#include "ui/shop.h"
+#include "ui/windows.h"
+
+namespace {
+
+const std::string kUpArrow{'\0', 'H'};
+const std::string kDownArrow{'\0', 'P'};
+const std::string kLeftArrow{'\0', 'K'};
+const std::string kRightArrow{'\0', 'M'};
+
+struct MenuItem {
+  std::string_view label;
+  int16_t x, y;
+};
+constexpr MenuItem kItems[] = {
+    {"Talk", 19, 8},  {"Status", 19, 16}, {"Equip", 19, 24},  {"Door", 19, 32},
+    {"Spell", 75, 8}, {"Item", 75, 16},   {"Search", 75, 24}, {"Quit", 75, 32},
+};
+
+void DrawCursor() { PutImage(CursorX, CursorY, Picture("point.mdt")); }
+
+// The window background under the cursor; a picture larger than 9x9 would leave traces.
+void EraseCursor() { FillBox(CursorX, CursorY, CursorX + 8, CursorY + 8, 1); }
+
+void MoveCursor(int16_t dx, int16_t dy) {
+  EraseCursor();
+  CursorX = static_cast<int16_t>(CursorX + dx);
+  CursorY = static_cast<int16_t>(CursorY + dy);
+  DrawCursor();
+}
+
+void ChooseItem() {
+  if (CursorX == 8) {
+    switch (CursorY) {
+      case 8: TalkTo(); break;
+      case 16: StatusScreen(); break;
+      case 24: ShowMessageScreen(Message::Equip); break;
+      case 32: ShowMessageScreen(Message::Door); break;
+      default: break;
+    }
+  } else if (CursorX == 66) {
+    switch (CursorY) {
+      case 8: ShowMessageScreen(Message::Spell); break;
+      case 16: ShowMessageScreen(Message::Item); break;
+      case 24: ShowMessageScreen(Message::Search); break;
+      case 32: CreditsScreen();
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+void DrawCommandMenu() {
+  DrawFramedBox(0, 0, 115, 45);
+  for (const MenuItem& item : kItems) DrawText(item.label, 15, item.x, item.y, 1);
+  DrawCursor();
+}
+
+void CommandMenu() {
+  CursorX = 8;
+  CursorY = 8;
+  DrawCommandMenu();
+  for (;;) {
+    const std::string key = ReadKey();
+    if (key == kUpArrow) {
+      if (CursorY != 8) MoveCursor(0, -8);
+    } else if (key == kDownArrow) {
+      if (CursorY != 32) MoveCursor(0, 8);
+    } else if (key == kLeftArrow) {
+      if (CursorX != 8) MoveCursor(-58, 0);
+    } else if (key == kRightArrow) {
+      if (CursorX != 66) MoveCursor(58, 0);
+    } else if (key == " ") {
+      ChooseItem();
+    } else if (key == "\x1b") {
+      return;
+    }
+    if (RedrawMenu) {
+      // A window closed over a fresh view: the menu comes back on top, cursor where it was.
+      RedrawMenu = false;
+      WaitRetrace();
+      DrawCommandMenu();
+    }
+  }
+}

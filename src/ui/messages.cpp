@@ -1,0 +1,50 @@
+// The fixed message screens in the window across the bottom of the screen, and the no-one
+// message of a talk.
+#include <string_view>
+
+#include "game/game_state.h"
+#include "game/view.h"
+#include "ui/font.h"
+#include "ui/windows.h"
+
+namespace {
+
+struct MessageText {
+  std::string_view first;
+  std::string_view second;  // empty: the message has one line
+  bool keepsView;
+};
+
+MessageText TextOf(Message message) {
+  switch (message) {
+    case Message::Door: return {"There is no door in that direction.", "", false};
+    case Message::Equip: return {"Equip is not programmed yet :(", "", false};
+    case Message::Spell: return {"You know no spells.", "", false};
+    case Message::Item: return {"You aren't holding anything.", "", false};
+    case Message::Search:
+      return {"You search the ground around your feet.", "And find nothing of interest.", false};
+    case Message::Save: return {"Save is not programmed yet :(", "", true};
+  }
+  return {"", "", true};
+}
+
+}  // namespace
+
+void ShowMessageScreen(Message message) {
+  const MessageText text = TextOf(message);
+  DrawFramedBox(0, 140, 320, 190);
+  DrawText(text.first, 15, 5, 145, 1);
+  WaitForKey();
+  if (!text.second.empty()) {
+    DrawText(text.second, 15, 5, 155, 1);
+    WaitForKey();
+  }
+  if (!text.keepsView) DrawView();
+  RedrawMenu = true;
+}
+
+void NoOneMessage() {
+  TypeText("There is no one to talk to there.", 145);
+  RedrawMenu = true;
+  WaitForKey();
+}

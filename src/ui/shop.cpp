@@ -1,0 +1,92 @@
+// The magic shop: a typed greeting, the Inform / Save / Exit menu with its pointer, and the
+// experience message behind "Inform".
+#include "ui/shop.h"
+
+#include <string>
+
+#include "game/game_state.h"
+#include "gfx/tiles.h"
+#include "platform/runtime.h"
+#include "ui/font.h"
+#include "ui/windows.h"
+
+namespace {
+
+const std::string kUpArrow{'\0', 'H'};
+const std::string kDownArrow{'\0', 'P'};
+
+constexpr int16_t kInformY = 95;
+constexpr int16_t kSaveY = 105;
+constexpr int16_t kExitY = 115;
+constexpr int16_t kPointerX = 230;
+
+// The shop keeps its pointer in the menu cursor variables with the roles exchanged:
+// CursorY holds its x, CursorX its y.
+void DrawPointer() { PutImage(CursorY, CursorX, Picture("point.mdt")); }
+void ErasePointer() { FillBox(CursorY, CursorX, CursorY + 8, CursorX + 8, 1); }
+
+void MovePointer(int16_t dy) {
+  ErasePointer();
+  CursorX = static_cast<int16_t>(CursorX + dy);
+  DrawPointer();
+}
+
+void DrawShop() {
+  RedrawMenu = false;
+  DrawFramedBox(0, 140, 320, 190);
+  TypeText("Welcome to the Magic Shop.", 145);
+  TypeText("What can I do for you?", 155);
+  DrawFramedBox(225, 90, 280, 127);
+  DrawText("Inform", 15, 239, kInformY, 1);
+  DrawText("Save", 15, 239, kSaveY, 1);
+  DrawText("Exit", 15, 239, kExitY, 1);
+  DrawPointer();
+}
+
+// Game arithmetic is 16-bit: a result that does not fit stops the program with "Overflow".
+int16_t Checked(int32_t value) {
+  if (value < INT16_MIN || value > INT16_MAX) FatalError(6);
+  return static_cast<int16_t>(value);
+}
+
+}  // namespace
+
+void ExperienceMessage() {
+  const int16_t need = Checked(int32_t{NextLevelExperience} - Experience);
+  const int16_t next = Checked(int32_t{Level} + 1);
+  const std::string first =
+      "Brek, You need" + NumberText(need) + " More experance points to reach";
+  const std::string second = "Level" + NumberText(next) + ".";
+  DrawFramedBox(0, 140, 320, 190);
+  TypeText(first, 145);
+  TypeText(second, 155);
+  WaitForKey();
+  // The window stays; the shop draws itself over it.
+  RedrawMenu = true;
+}
+
+void MagicShop() {
+  CursorY = kPointerX;
+  CursorX = kInformY;
+  DrawShop();
+  for (;;) {
+    const std::string key = ReadKey();
+    if (key == kUpArrow) {
+      if (CursorX != kInformY) MovePointer(-10);
+    } else if (key == kDownArrow) {
+      if (CursorX != kExitY) MovePointer(10);
+    } else if (key == " ") {
+      if (CursorX == kInformY) {
+        ExperienceMessage();
+      } else if (CursorX == kSaveY) {
+        ShowMessageScreen(Message::Save);
+      } else if (CursorX == kExitY) {
+        // The windows stay on the screen until the caller redraws the view.
+        RedrawMenu = true;
+        KeyHandled = true;
+        return;
+      }
+    }
+    if (RedrawMenu) DrawShop();
+  }
+}
