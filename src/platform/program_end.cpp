@@ -1,0 +1,107 @@
+// The two ways the program ends: EndProgram after the credits, FatalError with a numbered
+// runtime error report. Both unwind to main by throwing ProgramExit.
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/runtime.h"
+#include "platform/runtime_internal.h"
+
+namespace {
+
+struct ErrorText {
+  int16_t code;
+  std::string_view message;
+};
+
+constexpr std::array<ErrorText, 13> kErrorTexts = {{
+    {5, "Illegal function call"},
+    {6, "Overflow"},
+    {7, "Out of memory"},
+    {52, "Bad file name or number"},
+    {53, "File not found"},
+    {54, "Bad file mode"},
+    {55, "File already open"},
+    {61, "Disk full"},
+    {62, "Input past end of file"},
+    {64, "Bad file name"},
+    {70, "Permission denied"},
+    {75, "Path/File access error"},
+    {76, "Path not found"},
+}};
+
+// The module is the source file's name without its folder and extension, in capitals, exactly
+// 8 characters (cut or padded with blanks).
+std::string ModuleName(std::string_view path) {
+  const size_t slash = path.find_last_of("/\\");
+  std::string_view stem = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  stem = stem.substr(0, stem.find('.'));
+  std::string module(8, ' ');
+  for (size_t i = 0; i < module.size() && i < stem.size(); ++i) {
+    module[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(stem[i])));
+  }
+  return module;
+}
+
+// The address names the place of the error: a 16-bit hash of the source file's name, then its
+// line, both as four upper-case hexadecimal digits.
+std::string CodeAddress(const std::source_location& where) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char* p = where.file_name(); *p != '\0'; ++p) {
+    hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+  }
+  char text[10];
+  std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>((hash ^ (hash >> 16)) & 0xFFFF),
+                static_cast<unsigned>(where.line() & 0xFFFF));
+  return text;
+}
+
+void WaitForAnyKey() {
+  PrintText("", true);
+  PrintText("Hit any key to return to system", false);
+  FlushKeyboard();
+  while (ReadKey().empty()) {
+  }
+  PrintText("", true);
+}
+
+[[noreturn]] void LeaveProgram(int status) {
+  CloseFile();
+  if (BeforeConsoleReturn) BeforeConsoleReturn();
+  ReturnToConsole();
+  throw ProgramExit{status};
+}
+
+// Set while a report is being shown, so an error raised by the report itself ends at once.
+bool reporting = false;
+
+}  // namespace
+
+std::string_view ErrorMessage(int16_t code) {
+  for (const ErrorText& e : kErrorTexts) {
+    if (e.code == code) return e.message;
+  }
+  return "Unprintable error";
+}
+
+void EndProgram() { LeaveProgram(0); }
+
+void FatalError(int16_t code, std::source_location where) {
+  const int status = code >= 1 && code <= 255 ? code : 1;
+  if (reporting) LeaveProgram(status);
+  reporting = true;
+  struct ReportDone {
+    ~ReportDone() { reporting = false; }
+  } done;
+  const std::string report = std::string(ErrorMessage(code)) + " in module " +
+                             ModuleName(where.file_name()) + " at address " + CodeAddress(where);
+  // Standard error keeps the report after the window has closed.
+  std::fprintf(stderr, "%s\n", report.c_str());
+  if (TextColumn() != 1) PrintText("", true);
+  PrintText(report, true);
+  if (CurrentHost().InteractiveConsole()) WaitForAnyKey();
+  LeaveProgram(status);
+}

@@ -1,0 +1,12 @@
+// Puts every display, keyboard and timing state back to how the program starts, so tests and
+// successive headless runs begin alike. The installed host is left as it is.
+#include "platform/runtime.h"
+#include "platform/runtime_internal.h"
+
+void ResetRuntime() {
+  ResetDisplay();
+  LoadDefaultPalette();
+  ResetTextOutput();
+  ResetKeyboard();
+  ResetTiming();
+}
