@@ -1,0 +1,495 @@
+// The SDL2 window host. The 320x200 graphics mode and the 640x350 message mode are both shown
+// at 4:3 (the shape of the monitors they were made for): the picture is first enlarged by whole
+// factors with nearest filtering, so every pixel stays a crisp block, and only that enlargement
+// is smoothed onto the letterboxed window area.
+#include "platform/sdl_host.h"
+
+#include <SDL.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int64_t kMillisecond = 1'000'000;
+constexpr int64_t kInputWait = 100 * kMillisecond;  // longest block before re-checking
+constexpr int kMaxPrescale = 8;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) { interrupted = 1; }
+
+int64_t SteadyNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// 6-bit palette components to 8 bits, so 63 becomes 255 and 0 stays 0.
+uint32_t ToArgb(const Rgb& c) {
+  auto widen = [](uint8_t v) -> uint32_t {
+    v &= 63;
+    return static_cast<uint32_t>((v << 2) | (v >> 4));
+  };
+  return 0xFF000000u | (widen(c.r) << 16) | (widen(c.g) << 8) | widen(c.b);
+}
+
+// ---- keys ----
+
+std::string Scan(int code) { return std::string{'\0', static_cast<char>(code)}; }
+
+// Keys without a character code: the PC keyboard's scan codes.
+int ScanCodeOf(SDL_Scancode key, bool numLock) {
+  switch (key) {
+    case SDL_SCANCODE_UP: return 72;
+    case SDL_SCANCODE_DOWN: return 80;
+    case SDL_SCANCODE_LEFT: return 75;
+    case SDL_SCANCODE_RIGHT: return 77;
+    case SDL_SCANCODE_HOME: return 71;
+    case SDL_SCANCODE_END: return 79;
+    case SDL_SCANCODE_PAGEUP: return 73;
+    case SDL_SCANCODE_PAGEDOWN: return 81;
+    case SDL_SCANCODE_INSERT: return 82;
+    case SDL_SCANCODE_DELETE: return 83;
+    case SDL_SCANCODE_F11: return 133;
+    case SDL_SCANCODE_F12: return 134;
+    default: break;
+  }
+  if (key >= SDL_SCANCODE_F1 && key <= SDL_SCANCODE_F10) return 59 + (key - SDL_SCANCODE_F1);
+  if (numLock) return 0;
+  // The keypad without Num Lock is a second set of cursor keys.
+  switch (key) {
+    case SDL_SCANCODE_KP_8: return 72;
+    case SDL_SCANCODE_KP_2: return 80;
+    case SDL_SCANCODE_KP_4: return 75;
+    case SDL_SCANCODE_KP_6: return 77;
+    case SDL_SCANCODE_KP_7: return 71;
+    case SDL_SCANCODE_KP_1: return 79;
+    case SDL_SCANCODE_KP_9: return 73;
+    case SDL_SCANCODE_KP_3: return 81;
+    case SDL_SCANCODE_KP_0: return 82;
+    case SDL_SCANCODE_KP_PERIOD: return 83;
+    default: return 0;
+  }
+}
+
+// The character a keypad key types (Num Lock on for the digits), 0 for none.
+char KeypadCharacter(SDL_Scancode key, bool numLock) {
+  switch (key) {
+    case SDL_SCANCODE_KP_ENTER: return '\r';
+    case SDL_SCANCODE_KP_PLUS: return '+';
+    case SDL_SCANCODE_KP_MINUS: return '-';
+    case SDL_SCANCODE_KP_MULTIPLY: return '*';
+    case SDL_SCANCODE_KP_DIVIDE: return '/';
+    default: break;
+  }
+  if (!numLock) return 0;
+  if (key == SDL_SCANCODE_KP_0) return '0';
+  if (key >= SDL_SCANCODE_KP_1 && key <= SDL_SCANCODE_KP_9)
+    return static_cast<char>('1' + (key - SDL_SCANCODE_KP_1));
+  if (key == SDL_SCANCODE_KP_PERIOD) return '.';
+  return 0;
+}
+
+// The shifted character of a digit or punctuation key, as on the US layout.
+char Shifted(char c) {
+  static constexpr std::string_view kPlain = "1234567890-=[]\\;',./`";
+  static constexpr std::string_view kShift = "!@#$%^&*()_+{}|:\"<>?~";
+  const size_t at = kPlain.find(c);
+  return at == std::string_view::npos ? c : kShift[at];
+}
+
+// Alt with a letter gives 0 and the letter key's scan code.
+int LetterScanCode(char lower) {
+  static constexpr std::array<uint8_t, 26> kScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                    36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                    31, 20, 22, 47, 17, 45, 21, 44};
+  return kScan[lower - 'a'];
+}
+
+// The key string of a key press, empty for keys the game never sees (modifiers alone).
+std::string KeyString(const SDL_Keysym& sym) {
+  const bool shift = (sym.mod & KMOD_SHIFT) != 0;
+  const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
+  const bool alt = (sym.mod & KMOD_ALT) != 0;
+  const bool numLock = (sym.mod & KMOD_NUM) != 0;
+  if (const char c = KeypadCharacter(sym.scancode, numLock)) return std::string(1, c);
+  if (const int scan = ScanCodeOf(sym.scancode, numLock)) return Scan(scan);
+  const SDL_Keycode code = sym.sym;
+  switch (code) {
+    case SDLK_ESCAPE: return "\x1b";
+    case SDLK_RETURN: return "\r";
+    case SDLK_BACKSPACE: return "\b";
+    case SDLK_TAB: return shift ? Scan(15) : "\t";
+    case SDLK_SPACE: return " ";
+    default: break;
+  }
+  if (code >= SDLK_a && code <= SDLK_z) {
+    const char lower = static_cast<char>(code);
+    if (alt) return Scan(LetterScanCode(lower));
+    if (ctrl) return std::string(1, static_cast<char>(lower - 'a' + 1));
+    const bool upper = shift != ((sym.mod & KMOD_CAPS) != 0);
+    return std::string(1, upper ? static_cast<char>(lower - 'a' + 'A') : lower);
+  }
+  if (code > 32 && code < 127 && !ctrl && !alt) {
+    const char c = static_cast<char>(code);
+    return std::string(1, shift ? Shifted(c) : c);
+  }
+  return {};
+}
+
+// The largest whole multiple of 320x240 that fits the desktop, at most three times.
+void DefaultWindowSize(int& width, int& height) {
+  int factor = 3;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    factor = std::clamp(std::min(usable.w / 320, usable.h / 240), 1, 3);
+  }
+  width = 320 * factor;
+  height = 240 * factor;
+}
+
+// The largest 4:3 rectangle centred in the output.
+SDL_Rect LetterBox(int width, int height) {
+  SDL_Rect box{0, 0, width, height};
+  if (static_cast<int64_t>(width) * 3 > static_cast<int64_t>(height) * 4) {
+    box.w = height * 4 / 3;
+  } else {
+    box.h = width * 3 / 4;
+  }
+  box.x = (width - box.w) / 2;
+  box.y = (height - box.h) / 2;
+  return box;
+}
+
+// Terminal input without echo or line buffering while a key is awaited there.
+class RawTerminal {
+ public:
+  RawTerminal() {
+    if (tcgetattr(0, &saved_) != 0) return;
+    termios raw = saved_;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    active_ = tcsetattr(0, TCSANOW, &raw) == 0;
+  }
+  ~RawTerminal() {
+    if (active_) tcsetattr(0, TCSANOW, &saved_);
+  }
+  RawTerminal(const RawTerminal&) = delete;
+  RawTerminal& operator=(const RawTerminal&) = delete;
+
+ private:
+  termios saved_{};
+  bool active_ = false;
+};
+
+}  // namespace
+
+SdlHost::SdlHost() : startTicks_(SteadyNanos()) {
+  // Ctrl+C in the terminal ends the program from the next wait, through the game's normal exit.
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+SdlHost::~SdlHost() {
+  if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
+  if (source_) SDL_DestroyTexture(source_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void SdlHost::OpenWindow() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) FatalError(5);
+  int width = 0, height = 0;
+  DefaultWindowSize(width, height);
+  window_ = SDL_CreateWindow("Glimmerbrand", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, height, SDL_WINDOW_RESIZABLE);
+  if (!window_) FatalError(5);
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) FatalError(5);
+  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+    refreshNanos_ = 1'000'000'000 / mode.refresh_rate;
+  }
+  videoReady_ = true;
+  Render();
+}
+
+int64_t SdlHost::NowNanos() { return SteadyNanos() - startTicks_; }
+
+void SdlHost::SleepUntil(int64_t nanos) {
+  Present();
+  WaitUntil(nanos, false);
+}
+
+void SdlHost::WaitForInput() {
+  Present();
+  WaitUntil(NowNanos() + kInputWait, true);
+}
+
+void SdlHost::PumpEvents() {
+  TakeEvents();
+  ShowIfDue();
+}
+
+void SdlHost::WaitUntil(int64_t deadline, bool untilKey) {
+  keyQueued_ = false;
+  const bool watchTerminal = untilKey && terminalOpen_ &&
+                             (!videoReady_ || ActiveMode() == DisplayMode::Console) &&
+                             InteractiveConsole();
+  for (;;) {
+    TakeEvents();
+    if (untilKey && keyQueued_) return;
+    ShowIfDue();
+    const int64_t now = NowNanos();
+    if (now >= deadline) return;
+    int64_t wake = deadline;
+    if (presentDue_) wake = std::min(wake, lastPresent_ + refreshNanos_);
+    Block(std::max<int64_t>(wake - now, 0), watchTerminal);
+  }
+}
+
+void SdlHost::Block(int64_t nanos, bool watchTerminal) {
+  const int64_t millis = std::min(nanos, kInputWait) / kMillisecond;
+  if (watchTerminal) {
+    RawTerminal raw;
+    pollfd input{0, POLLIN, 0};
+    if (poll(&input, 1, static_cast<int>(std::max<int64_t>(millis, 1))) > 0) ReadTerminalKeys();
+  } else if (videoReady_ && millis >= 2) {
+    // Wake a millisecond early; the last stretch is slept precisely below on the next pass.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(millis - 1));
+  } else {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(nanos, kInputWait)));
+  }
+}
+
+void SdlHost::ReadTerminalKeys() {
+  char bytes[64];
+  const ssize_t count = read(0, bytes, sizeof bytes);
+  if (count <= 0) {
+    // End of input still ends a wait for a key press, once.
+    terminalOpen_ = false;
+    QueueKey("\r");
+    keyQueued_ = true;
+    return;
+  }
+  for (ssize_t i = 0; i < count; ++i) {
+    QueueKey(std::string(1, bytes[i] == '\n' ? '\r' : bytes[i]));
+  }
+  keyQueued_ = true;
+}
+
+void SdlHost::CheckInterrupt() {
+  if (interrupted) throw ProgramExit{0};
+}
+
+void SdlHost::TakeEvents() {
+  CheckInterrupt();
+  if (!videoReady_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  ReleaseFinishedTone();
+  CheckInterrupt();
+}
+
+void SdlHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw ProgramExit{0};
+    case SDL_KEYDOWN:
+      HandleKey(event.key);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_SHOWN ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        mustRedraw_ = true;
+      }
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures went with the device; they are made again at the next present.
+      source_ = prescaled_ = nullptr;
+      sourceWidth_ = prescaledWidth_ = 0;
+      mustRedraw_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      mustRedraw_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
+  const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+  if (alt && (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER)) {
+    if (!key.repeat) ToggleFullscreen();
+    return;
+  }
+  std::string text = KeyString(key.keysym);
+  if (text.empty()) return;
+  QueueKey(std::move(text));
+  keyQueued_ = true;
+}
+
+void SdlHost::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  mustRedraw_ = true;
+}
+
+void SdlHost::Present() {
+  if (!videoReady_) return;
+  if (mustRedraw_ || PictureChanged()) presentDue_ = true;
+  ShowIfDue();
+}
+
+void SdlHost::ShowIfDue() {
+  if (!videoReady_) return;
+  if (mustRedraw_) presentDue_ = true;
+  if (!presentDue_) return;
+  const int64_t now = NowNanos();
+  if (now - lastPresent_ < refreshNanos_) return;  // shown at its refresh slot by the waits
+  Render();
+  presentDue_ = false;
+  lastPresent_ = now;
+}
+
+bool SdlHost::PictureChanged() const {
+  const DisplayMode mode = ActiveMode();
+  if (mode != shownMode_) return true;
+  if (mode == DisplayMode::Console) return false;
+  if (CurrentPalette() != shownPalette_) return true;
+  const uint8_t* pixels = mode == DisplayMode::Graphics ? Screen.data() : MessageScreen.data();
+  return std::memcmp(pixels, shownPixels_.data(), shownPixels_.size()) != 0;
+}
+
+void SdlHost::UploadPicture(int width, int height) {
+  if (!source_ || sourceWidth_ != width || sourceHeight_ != height) {
+    if (source_) SDL_DestroyTexture(source_);
+    source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
+    if (!source_) return;
+    SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+    sourceWidth_ = width;
+    sourceHeight_ = height;
+  }
+  const bool graphics = width == kFrameWidth;
+  const uint8_t* pixels = graphics ? Screen.data() : MessageScreen.data();
+  const uint8_t mask = graphics ? 0xFF : 0x0F;  // the message mode has 16 colours
+  std::array<uint32_t, 256> colours;
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = ToArgb(shownPalette_[i]);
+  void* target = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(source_, nullptr, &target, &pitch) != 0) return;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
+    const uint8_t* from = pixels + y * width;
+    for (int x = 0; x < width; ++x) row[x] = colours[from[x] & mask];
+  }
+  SDL_UnlockTexture(source_);
+}
+
+void SdlHost::Render() {
+  const DisplayMode mode = ActiveMode();
+  shownMode_ = mode;
+  shownPalette_ = CurrentPalette();
+  mustRedraw_ = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (mode == DisplayMode::Console) {
+    shownPixels_.clear();
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  const bool graphics = mode == DisplayMode::Graphics;
+  const int width = graphics ? kFrameWidth : kMessageWidth;
+  const int height = graphics ? kFrameHeight : kMessageHeight;
+  const uint8_t* pixels = graphics ? Screen.data() : MessageScreen.data();
+  shownPixels_.assign(pixels, pixels + width * height);
+  UploadPicture(width, height);
+  int outWidth = 0, outHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
+  const SDL_Rect box = LetterBox(outWidth, outHeight);
+  // Whole factors at least as large as the window needs, so the smoothing only ever shrinks a
+  // little and never blurs a pixel edge across more than one screen pixel.
+  const int factorX = std::clamp((box.w + width - 1) / width, 1, kMaxPrescale);
+  const int factorY = std::clamp((box.h + height - 1) / height, 1, kMaxPrescale);
+  const int wantWidth = width * factorX, wantHeight = height * factorY;
+  const bool fits = prescaled_ && prescaledWidth_ == wantWidth && prescaledHeight_ == wantHeight;
+  if (!fits && SDL_RenderTargetSupported(renderer_)) {
+    if (prescaled_) SDL_DestroyTexture(prescaled_);
+    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                   SDL_TEXTUREACCESS_TARGET, wantWidth, wantHeight);
+    if (prescaled_) SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+    prescaledWidth_ = wantWidth;
+    prescaledHeight_ = wantHeight;
+  }
+  if (prescaled_ && SDL_SetRenderTarget(renderer_, prescaled_) == 0) {
+    SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, prescaled_, nullptr, &box);
+  } else {
+    SDL_RenderCopy(renderer_, source_, nullptr, &box);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::Bell() {
+  if (audioDevice_ == 0 && !audioFailed_) {
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    }
+    audioFailed_ = audioDevice_ == 0;
+  }
+  if (audioDevice_ == 0) {
+    WriteConsole("\a");
+    return;
+  }
+  // 100 ms of an 800 Hz square wave, then 100 ms of silence so that the device is only closed
+  // once the tone has left it.
+  constexpr int kRate = 44100, kTone = kRate / 10, kHalfPeriod = kRate / 1600;
+  std::vector<int16_t> samples(2 * kTone, 0);
+  for (int i = 0; i < kTone; ++i) samples[i] = (i / kHalfPeriod) % 2 ? -4000 : 4000;
+  SDL_QueueAudio(audioDevice_, samples.data(),
+                 static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+  SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void SdlHost::ReleaseFinishedTone() {
+  // An open device keeps a mixing thread awake; close it as soon as its tone has played.
+  if (audioDevice_ != 0 && SDL_GetQueuedAudioSize(audioDevice_) == 0) {
+    SDL_CloseAudioDevice(audioDevice_);
+    audioDevice_ = 0;
+  }
+}
+
+void SdlHost::WriteConsole(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+bool SdlHost::InteractiveConsole() { return isatty(0) && isatty(1); }
