@@ -15,6 +15,12 @@ std::vector<ScriptBatch> ParseScript(std::string_view text);
 // when the token is not a key (a snap: token, or a typo, which the runner reports).
 std::optional<std::string> KeyForToken(std::string_view token);
 
+// The snapshot name of a "snap:NAME" token (letters, digits, '_' and '-'), or nothing.
+std::optional<std::string> SnapName(std::string_view token);
+// Empty when every token of the script is a key or a snap; otherwise which token on which line
+// is wrong ("line 3: unknown token 'lfet'").
+std::string ScriptError(std::string_view text);
+
 struct ReplayResult {
   int status = 0;       // the game's exit status (0 when the script ran out)
   std::string console;  // what the game wrote to the start-up console
@@ -22,7 +28,8 @@ struct ReplayResult {
 
 // Runs the game from its start-up in this process on the headless host, with `dataDir` as the
 // start directory and snapshots written to `outDir`. Every piece of global state is reset
-// first, so runs can follow one another in one process.
+// first, so runs can follow one another in one process. A batch holding a token that is neither
+// a key nor a snap gives status 2 without running the game.
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
                        const std::string& outDir);
 

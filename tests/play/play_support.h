@@ -32,9 +32,11 @@ ProcessRun PlayProcess(std::string_view script, const std::string& dataDir = GLI
 struct Snapshot {
   std::map<std::string, int64_t> numbers;  // booleans read as 0/1
   std::map<std::string, std::string> strings;
+  std::map<std::string, double> reals;  // every number, fractions included ("time_ms")
   std::vector<std::array<int, 3>> palette;
   int64_t Number(const std::string& key) const;  // fails the test when missing
   const std::string& String(const std::string& key) const;
+  double Real(const std::string& key) const;
 };
 Snapshot LoadSnapshot(const std::string& outDir, std::string_view name);
 RgbImage LoadSnapshotPng(const std::string& outDir, std::string_view name);

@@ -1,0 +1,191 @@
+// The headless runner: a key script read batch by batch whenever the game finds the keyboard
+// empty, the snapshots it asks for, and the reset that lets plays follow one another.
+#include "app/replay.h"
+
+#include <charconv>
+#include <filesystem>
+
+#include "game/game_state.h"
+#include "game/map.h"
+#include "game/startup.h"
+#include "game/view.h"
+#include "gfx/tiles.h"
+#include "platform/files.h"
+#include "platform/headless_host.h"
+#include "platform/runtime.h"
+#include "ui/dialogue.h"
+#include "ui/font.h"
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::vector<std::string> SplitTokens(std::string_view line) {
+  std::vector<std::string> tokens;
+  size_t at = line.find_first_not_of(kBlanks);
+  while (at != std::string_view::npos) {
+    const size_t end = line.find_first_of(kBlanks, at);
+    tokens.emplace_back(line.substr(at, end == std::string_view::npos ? end : end - at));
+    at = line.find_first_not_of(kBlanks, end == std::string_view::npos ? line.size() : end);
+  }
+  return tokens;
+}
+
+// Calls `batch(lineNumber, tokens)` for every line that holds tokens and is not a comment.
+template <typename Visit>
+void ForEachBatchLine(std::string_view text, Visit visit) {
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t first = line.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    visit(lineNumber, SplitTokens(line));
+  }
+}
+
+// A decimal code 0..255 after `prefix`, or -1.
+int CodeAfter(std::string_view token, std::string_view prefix) {
+  if (!token.starts_with(prefix)) return -1;
+  const std::string_view digits = token.substr(prefix.size());
+  int code = -1;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return -1;
+  return code <= 255 ? code : -1;
+}
+
+std::string ScanKey(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
+
+bool ValidToken(std::string_view token) {
+  return KeyForToken(token).has_value() || SnapName(token).has_value();
+}
+
+// Installs a host for one run and puts the previous one back however the run ends.
+class HostGuard {
+ public:
+  explicit HostGuard(Host& host) : previous_(&CurrentHost()) { SetHost(&host); }
+  ~HostGuard() {
+    BeforeConsoleReturn = nullptr;
+    SetHost(previous_);
+  }
+  HostGuard(const HostGuard&) = delete;
+  HostGuard& operator=(const HostGuard&) = delete;
+
+ private:
+  Host* previous_;
+};
+
+}  // namespace
+
+std::vector<ScriptBatch> ParseScript(std::string_view text) {
+  std::vector<ScriptBatch> batches;
+  ForEachBatchLine(text, [&](int, std::vector<std::string> tokens) {
+    batches.push_back(std::move(tokens));
+  });
+  return batches;
+}
+
+std::optional<std::string> KeyForToken(std::string_view token) {
+  struct Named {
+    std::string_view token;
+    std::string key;
+  };
+  static const Named kNamed[] = {
+      {"up", ScanKey(72)},    {"down", ScanKey(80)}, {"left", ScanKey(75)},
+      {"right", ScanKey(77)}, {"f1", ScanKey(59)},   {"esc", "\x1b"},
+      {"space", " "},         {"enter", "\r"},
+  };
+  for (const Named& named : kNamed) {
+    if (token == named.token) return named.key;
+  }
+  if (token.size() == 1 && token[0] > ' ' && token[0] < 0x7f) return std::string(token);
+  if (const int code = CodeAfter(token, "char:"); code > 0) {
+    return std::string(1, static_cast<char>(code));
+  }
+  if (const int scan = CodeAfter(token, "scan:"); scan >= 0) return ScanKey(scan);
+  return std::nullopt;
+}
+
+std::optional<std::string> SnapName(std::string_view token) {
+  constexpr std::string_view kPrefix = "snap:";
+  if (!token.starts_with(kPrefix) || token.size() == kPrefix.size()) return std::nullopt;
+  const std::string_view name = token.substr(kPrefix.size());
+  for (const char c : name) {
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                         (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!allowed) return std::nullopt;
+  }
+  return std::string(name);
+}
+
+std::string ScriptError(std::string_view text) {
+  std::string error;
+  ForEachBatchLine(text, [&](int lineNumber, const std::vector<std::string>& tokens) {
+    for (const std::string& token : tokens) {
+      if (error.empty() && !ValidToken(token)) {
+        error = "line " + std::to_string(lineNumber) + ": unknown token '" + token + "'";
+      }
+    }
+  });
+  return error;
+}
+
+void ResetEverything() {
+  ResetRuntime();
+  ResetFiles();
+  ResetGameState();
+  ResetPictures();
+  MapGrid.Clear();
+  BackBuffer.fill(0);
+  FontGlyphs = {};
+  DialogueLines = {};
+}
+
+ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
+                       const std::string& outDir) {
+  for (const ScriptBatch& batch : batches) {
+    for (const std::string& token : batch) {
+      if (!ValidToken(token)) return {2, ""};
+    }
+  }
+  std::filesystem::create_directories(outDir);
+  ResetEverything();
+  SetStartDirectory(std::filesystem::absolute(dataDir).string());
+
+  size_t nextBatch = 0;
+  bool scriptRanOut = false;
+  bool endWritten = false;
+  HeadlessHost host([&] {
+    if (nextBatch == batches.size()) {
+      WriteSnapshot(outDir, "final");
+      scriptRanOut = true;
+      throw ProgramExit{0};
+    }
+    const ScriptBatch& batch = batches[nextBatch++];
+    for (const std::string& token : batch) {
+      if (auto name = SnapName(token)) WriteSnapshot(outDir, *name);
+    }
+    for (const std::string& token : batch) {
+      if (auto key = KeyForToken(token)) QueueKey(std::move(*key));
+    }
+  });
+  HostGuard guard(host);
+  BeforeConsoleReturn = [&] {
+    WriteSnapshot(outDir, "end");
+    endWritten = true;
+  };
+
+  ReplayResult result;
+  try {
+    Main();
+  } catch (const ProgramExit& exit) {
+    result.status = exit.status;
+  }
+  // The game ended by itself without passing the hook (it was already in the console).
+  if (!scriptRanOut && !endWritten) WriteSnapshot(outDir, "end");
+  result.console = ConsoleLog();
+  return result;
+}

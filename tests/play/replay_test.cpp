@@ -1,0 +1,137 @@
+// The headless runner: scripts and key tokens, snapshot files, and whole plays through it.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/json_writer.h"
+#include "app/png_writer.h"
+#include "app/replay.h"
+#include "play/play_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Key(std::initializer_list<int> bytes) {
+  std::string key;
+  for (const int b : bytes) key += static_cast<char>(b);
+  return key;
+}
+
+TEST(ReplayScript, KeyTokensGiveTheKeyStringsReadKeyReturns) {
+  const struct {
+    const char* token;
+    std::string key;
+  } cases[] = {
+      {"up", Key({0, 72})},      {"down", Key({0, 80})},    {"left", Key({0, 75})},
+      {"right", Key({0, 77})},   {"esc", Key({27})},        {"space", Key({32})},
+      {"enter", Key({13})},      {"f1", Key({0, 59})},      {"m", "m"},
+      {"M", "M"},                {"q", "q"},                {"#", "#"},
+      {"char:13", Key({13})},    {"char:109", "m"},         {"char:255", Key({255})},
+      {"scan:59", Key({0, 59})}, {"scan:0", Key({0, 0})},   {"scan:255", Key({0, 255})},
+  };
+  for (const auto& c : cases) {
+    const auto key = KeyForToken(c.token);
+    ASSERT_TRUE(key.has_value()) << c.token;
+    EXPECT_EQ(*key, c.key) << c.token;
+  }
+}
+
+TEST(ReplayScript, TokensThatAreNoKeyAreRefused) {
+  for (const char* token : {"", "UP", "Up", "lfet", "mm", "char:", "char:0", "char:256",
+                            "char:-1", "char:1x", "char: 9", "scan:", "scan:256", "scan:+5",
+                            "snap:title", "é"}) {
+    EXPECT_FALSE(KeyForToken(token).has_value()) << '"' << token << '"';
+  }
+}
+
+TEST(ReplayScript, SnapTokensNameTheirSnapshot) {
+  EXPECT_EQ(SnapName("snap:title"), "title");
+  EXPECT_EQ(SnapName("snap:after_walk-2"), "after_walk-2");
+  for (const char* token : {"snap:", "snap:../x", "snap:a/b", "snap:a.b", "snap", "Snap:x"}) {
+    EXPECT_FALSE(SnapName(token).has_value()) << token;
+  }
+}
+
+TEST(ReplayScript, LinesAreBatchesAndCommentsAndBlankLinesAreSkipped) {
+  const std::string text =
+      "# pass the title\n"
+      "space\n"
+      "\n"
+      "   \t \n"
+      "  # an indented comment\n"
+      "right\tright  snap:two\r\n"
+      "up";  // no line end on the last line
+  const std::vector<ScriptBatch> expected = {{"space"}, {"right", "right", "snap:two"}, {"up"}};
+  EXPECT_EQ(ParseScript(text), expected);
+  EXPECT_EQ(ParseScript(""), std::vector<ScriptBatch>{});
+}
+
+TEST(ReplayScript, AnUnknownTokenIsReportedWithItsLine) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"space\n# comment\n\nright lfet\n", "line 4: unknown token 'lfet'"},
+      {"snap:a/b\n", "line 1: unknown token 'snap:a/b'"},
+      {"up\r\nchar:300 up\r\n", "line 2: unknown token 'char:300'"},
+      {"up down left right esc space enter f1 m char:1 scan:1 snap:x\n", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ScriptError(c.text), c.error) << c.text;
+}
+
+TEST(SnapshotFiles, JsonTextReadsBackThroughTheTestReader) {
+  JsonObjectWriter json;
+  json.String("mode", "graphics");
+  json.Number("ViewX", -7);
+  json.Boolean("KeyHandled", true);
+  json.Boolean("RedrawMenu", false);
+  json.Fixed("time_ms", 1234.5, 3);
+  const std::string awkward = std::string("say \"hi\"\\\n\tend\x01\x7f") + "\xe9";
+  json.String("console", awkward);
+  json.Raw("palette", "[[0, 0, 42], [63, 63, 21]]");
+  const std::string text = json.Text();
+  EXPECT_NE(text.find("\"time_ms\": 1234.500"), std::string::npos) << text;
+  EXPECT_NE(text.find("\\u00e9"), std::string::npos) << "bytes above 0x7e must be escaped";
+
+  const std::string dir = MakeScratchDir("json");
+  WriteWholeFile(dir + "/s.json", text);
+  const Snapshot snapshot = LoadSnapshot(dir, "s");
+  EXPECT_EQ(snapshot.String("mode"), "graphics");
+  EXPECT_EQ(snapshot.Number("ViewX"), -7);
+  EXPECT_EQ(snapshot.Number("KeyHandled"), 1);
+  EXPECT_EQ(snapshot.Number("RedrawMenu"), 0);
+  EXPECT_DOUBLE_EQ(snapshot.Real("time_ms"), 1234.5);
+  EXPECT_EQ(snapshot.String("console"), awkward);
+  const std::vector<std::array<int, 3>> palette = {{0, 0, 42}, {63, 63, 21}};
+  EXPECT_EQ(snapshot.palette, palette);
+}
+
+TEST(SnapshotFiles, MalformedJsonFailsTheTest) {
+  const std::string dir = MakeScratchDir("json-bad");
+  for (const char* text : {"{\"a\": 1", "{\"a\" 1}", "{\"a\": \"x\\q\"}", "{\"a\": 1} x",
+                           "{\"a\": -}", "{\"palette\": [[1, 2]]}"}) {
+    WriteWholeFile(dir + "/bad.json", text);
+    EXPECT_NONFATAL_FAILURE(LoadSnapshot(dir, "bad"), "malformed snapshot");
+  }
+}
+
+TEST(SnapshotFiles, PngHoldsThePixelsAndIsTheSameEveryTime) {
+  const int width = 5, height = 3;
+  std::vector<uint8_t> rgb;
+  for (int i = 0; i < width * height; ++i) {
+    rgb.insert(rgb.end(), {static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i), 3});
+  }
+  const std::string dir = MakeScratchDir("png");
+  WritePng(dir + "/a.png", width, height, rgb);
+  WritePng(dir + "/b.png", width, height, rgb);
+  EXPECT_EQ(ReadWholeFile(dir + "/a.png"), ReadWholeFile(dir + "/b.png"));
+  const RgbImage image = ReadPng(dir + "/a.png");
+  ASSERT_EQ(image.width, width);
+  ASSERT_EQ(image.height, height);
+  EXPECT_EQ(image.rgb, rgb);
+  EXPECT_THROW(WritePng(dir + "/c.png", width, height + 1, rgb), std::runtime_error);
+}
+
+}  // namespace
