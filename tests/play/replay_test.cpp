@@ -2,6 +2,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/json_writer.h"
@@ -132,6 +136,56 @@ TEST(SnapshotFiles, PngHoldsThePixelsAndIsTheSameEveryTime) {
   ASSERT_EQ(image.height, height);
   EXPECT_EQ(image.rgb, rgb);
   EXPECT_THROW(WritePng(dir + "/c.png", width, height + 1, rgb), std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(ReplayProgram, AnUnknownTokenStopsTheRunBeforeTheGameStarts) {
+  const ProcessRun run = PlayProcess("space\n\nright lfet\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.stderrText.find("line 3: unknown token 'lfet'"), std::string::npos)
+      << run.stderrText;
+  EXPECT_EQ(run.stdoutText, "");
+  EXPECT_EQ(FilesIn(run.outDir), std::vector<std::string>{}) << "the game must not have run";
+}
+
+TEST(ReplayProgram, BadArgumentsGiveTheUsageAndStatus2) {
+  for (const char* arguments : {"--bogus", "--data", "one.txt two.txt"}) {
+    const std::string work = MakeScratchDir("replay-args");
+    const std::string command = std::string(GLIMMER_REPLAY) + " " + arguments + " > " + work +
+                                "/out.txt 2> " + work + "/err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << command;
+    EXPECT_NE(ReadWholeFile(work + "/err.txt").find("usage: glimmerbrand-replay"),
+              std::string::npos);
+  }
+}
+
+TEST(ReplayProgram, AMissingFontFileEndsWithItsNumberedMessage) {
+  const std::string data = CopyOfData("no-font");
+  fs::remove(data + "/fontdata.dat");
+  const ProcessRun run = PlayProcess("space\nright\n", data);
+  EXPECT_EQ(run.status, 53);
+  EXPECT_EQ(run.stderrText.rfind("File not found in module ", 0), 0u) << run.stderrText;
+  // The report also stands on the start-up console, which the runner prints.
+  EXPECT_NE(run.stdoutText.find("File not found in module "), std::string::npos);
+  // The font loads first, in the start-up console: the end snapshot is state only.
+  EXPECT_EQ(FilesIn(run.outDir), std::vector<std::string>{"end.json"});
+  const Snapshot end = LoadSnapshot(run.outDir, "end");
+  EXPECT_EQ(end.String("mode"), "console");
+  EXPECT_NE(end.String("console").find("File not found"), std::string::npos);
+  EXPECT_EQ(end.String("map"), "");
 }
 
 }  // namespace
