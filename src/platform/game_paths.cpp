@@ -1,0 +1,188 @@
+// The current directory the file services look names up from, and the mapping of the game's
+// names ("maps\gwendor.map", "TILES\", any letter case) onto the host file system.
+//
+// The current directory is kept here as a host path; the process's own working directory is
+// never changed, so tests and tools can point the game at any data directory.
+#include "platform/game_paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/runtime.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool gDirectoriesSet = false;
+std::string gStartDirectory;
+std::string gCurrentDirectory;
+
+std::string Normalised(const fs::path& path) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(path, ec);
+  if (ec) absolute = path;
+  std::string text = absolute.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+void EnsureDirectories() {
+  if (gDirectoriesSet) return;
+  std::error_code ec;
+  fs::path here = fs::current_path(ec);
+  gStartDirectory = Normalised(ec ? fs::path("/") : here);
+  gCurrentDirectory = gStartDirectory;
+  gDirectoriesSet = true;
+}
+
+std::string Lowered(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+std::vector<std::string> Components(std::string_view name) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : name) {
+    if (c == '\\' || c == '/') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+std::string Parent(const std::string& dir) {
+  const std::string parent = fs::path(dir).parent_path().string();
+  return parent.empty() ? dir : parent;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+enum class Match { Found, Missing, Refused };
+
+// Finds `name` in `dir`: the exact name when it exists, otherwise the first entry (in byte order,
+// so the choice does not depend on the directory's order) that equals it without regard to case.
+Match FindEntry(const std::string& dir, const std::string& name, std::string& found) {
+  if (name == ".") {
+    found = dir;
+    return Match::Found;
+  }
+  if (name == "..") {
+    found = Parent(dir);
+    return Match::Found;
+  }
+  std::error_code ec;
+  const std::string exact = Join(dir, name);
+  if (fs::exists(exact, ec)) {
+    found = exact;
+    return Match::Found;
+  }
+  fs::directory_iterator entries(dir, ec);
+  if (ec) return ec == std::errc::permission_denied ? Match::Refused : Match::Missing;
+  const std::string wanted = Lowered(name);
+  std::string best;
+  for (const fs::directory_entry& entry : entries) {
+    const std::string entryName = entry.path().filename().string();
+    if (Lowered(entryName) == wanted && (best.empty() || entryName < best)) best = entryName;
+  }
+  if (best.empty()) return Match::Missing;
+  found = Join(dir, best);
+  return Match::Found;
+}
+
+bool IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+}  // namespace
+
+bool IsValidGameName(std::string_view name) {
+  if (name.empty()) return false;
+  return name.find_first_of(std::string_view("\0*?<>|\"", 7)) == std::string_view::npos;
+}
+
+// A name that starts with a separator is looked up from the host's root directory, so tools and
+// tests can also pass absolute host paths.
+ResolvedPath LookupGamePath(std::string_view name) {
+  EnsureDirectories();
+  const std::vector<std::string> parts = Components(name);
+  const bool fromRoot = !name.empty() && (name.front() == '\\' || name.front() == '/');
+  std::string dir = fromRoot ? std::string("/") : gCurrentDirectory;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    if (!IsDirectory(dir)) return {PathLookup::MissingDirectory, {}};
+    std::string found;
+    switch (FindEntry(dir, parts[i], found)) {
+      case Match::Found:
+        dir = found;
+        break;
+      case Match::Refused:
+        return {PathLookup::AccessRefused, {}};
+      case Match::Missing:
+        if (last) return {PathLookup::MissingFile, Join(dir, parts[i])};
+        return {PathLookup::MissingDirectory, {}};
+    }
+  }
+  return {PathLookup::Found, dir};
+}
+
+std::string ExistingFilePath(std::string_view name) {
+  if (!IsValidGameName(name)) FatalError(64);
+  ResolvedPath resolved = LookupGamePath(name);
+  switch (resolved.status) {
+    case PathLookup::MissingDirectory:
+      FatalError(76);
+    case PathLookup::MissingFile:
+      FatalError(53);
+    case PathLookup::AccessRefused:
+      FatalError(75);
+    case PathLookup::Found:
+      break;
+  }
+  if (IsDirectory(resolved.path)) FatalError(75);
+  return resolved.path;
+}
+
+std::string ResolveGamePath(std::string_view name) {
+  ResolvedPath resolved = LookupGamePath(name);
+  return resolved.status == PathLookup::Found ? resolved.path : std::string();
+}
+
+void ChangeDirectory(std::string_view path) {
+  if (!IsValidGameName(path)) FatalError(64);
+  ResolvedPath resolved = LookupGamePath(path);
+  if (resolved.status == PathLookup::AccessRefused) FatalError(75);
+  if (resolved.status != PathLookup::Found || !IsDirectory(resolved.path)) FatalError(76);
+  gCurrentDirectory = Normalised(resolved.path);
+}
+
+const std::string& CurrentDirectory() {
+  EnsureDirectories();
+  return gCurrentDirectory;
+}
+
+void SetStartDirectory(std::string path) {
+  gStartDirectory = Normalised(path);
+  gCurrentDirectory = gStartDirectory;
+  gDirectoriesSet = true;
+}
+
+void ResetFiles() {
+  CloseFile();
+  EnsureDirectories();
+  gCurrentDirectory = gStartDirectory;
+}
