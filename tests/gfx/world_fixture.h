@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,10 +53,22 @@ inline std::string MapText(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The headless host, with a look at the display each time the game starts to wait on the clock
+// (the palette and picture as one display frame ends).
+class WatchedHost : public HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  std::function<void()> onSleep;
+  void SleepUntil(int64_t nanos) override {
+    if (onSleep) onSleep();
+    HeadlessHost::SleepUntil(nanos);
+  }
+};
+
 class HeadlessTest : public ::testing::Test {
  protected:
   // A test that lets the game poll an empty keyboard ends the run there.
-  HeadlessHost host{[] { throw ProgramExit{99}; }};
+  WatchedHost host{[] { throw ProgramExit{99}; }};
 
   void SetUp() override {
     SetHost(&host);
@@ -76,14 +89,14 @@ class HeadlessTest : public ::testing::Test {
     Write(name + ".pal", DumpFileBytes(palette));
   }
 
-  // Runs `action`, which must stop the program, and returns what the error report said.
+  // Runs `action`, which must stop the program, and returns the message of the error it
+  // stopped with (the exit status is the error's number).
   template <typename Action>
-  std::string FatalText(Action action) {
-    const std::string before = ConsoleLog();
+  std::string FatalMessage(Action action) {
     try {
       action();
-    } catch (const ProgramExit&) {
-      return ConsoleLog().substr(before.size());
+    } catch (const ProgramExit& exit) {
+      return std::string(ErrorMessage(static_cast<int16_t>(exit.status)));
     }
     ADD_FAILURE() << "the program did not stop";
     return "";
