@@ -103,3 +103,15 @@ std::string RomFontSource(const std::string& fontsDir) {
          "#include \"platform/rom_font_data.h\"\n\n" +
          RomTable(small, "kRomFont8x8", 8) + "\n" + RomTable(tall, "kRomFont8x14", 14);
 }
+
+std::string FontDataText(const std::string& glyphPath) {
+  std::string text;
+  for (const Glyph& glyph : ReadGlyphFile(glyphPath, {6, 8, 1, 126})) {
+    for (const std::string& row : glyph.rows) {
+      for (size_t column = 0; column < row.size(); ++column)
+        text += std::string(column ? "," : "") + (row[column] == '#' ? "1" : "0");
+      text += "\r\n";
+    }
+  }
+  return text;
+}

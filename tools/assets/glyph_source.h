@@ -24,3 +24,7 @@ std::vector<Glyph> ReadGlyphFile(const std::string& path, const GlyphShape& shap
 // The generated C++ of the display's built-in shapes from rom8x8.txt and rom8x14.txt in
 // `fontsDir`.
 std::string RomFontSource(const std::string& fontsDir);
+
+// The text of fontdata.dat from game6x8.txt: for each code 1..126 eight lines of six 0/1
+// fields.
+std::string FontDataText(const std::string& glyphPath);

@@ -1,8 +1,6 @@
 // Temporary: commands still being written.
 #include "commands.h"
 #include "tool_error.h"
-int RunBuild(const CommandLine&) { ToolFail("build: not yet available"); }
-int RunCheck(const CommandLine&) { ToolFail("check: not yet available"); }
 int RunExportPicture(const CommandLine&) { ToolFail("not yet available"); }
 int RunExportPalette(const CommandLine&) { ToolFail("not yet available"); }
 int RunExportFont(const CommandLine&) { ToolFail("not yet available"); }
