@@ -173,7 +173,7 @@ TEST_F(FontTest, AnInvalidCellShowsTheErrorScreenOncePerCellThenDrawingGoesOn) {
     }
     waits.push_back(seen);
   });
-  Keys({"x", kUp, "y", "z"});
+  Keys({"x", kUpKey, "y", "z"});
 
   DrawText("AA", 9, 0, 0, 1);
 

@@ -44,16 +44,16 @@ TEST_F(MenuTest, TheCursorMovesBetweenItemsAndStaysAtTheEdges) {
     int x, y;  // where the cursor is after the key
   };
   const Step steps[] = {
-      {kUp, 8, 8},    {kLeft, 8, 8},    {kDown, 8, 16},  {kDown, 8, 24},  {kDown, 8, 32},
-      {kDown, 8, 32}, {kRight, 66, 32}, {kRight, 66, 32}, {kUp, 66, 24},  {kLeft, 8, 24},
-      {kRight, 66, 24}, {kUp, 66, 16},  {kUp, 66, 8},    {kUp, 66, 8},    {kEnter, 66, 8},
+      {kUpKey, 8, 8},    {kLeftKey, 8, 8},    {kDownKey, 8, 16},  {kDownKey, 8, 24},  {kDownKey, 8, 32},
+      {kDownKey, 8, 32}, {kRightKey, 66, 32}, {kRightKey, 66, 32}, {kUpKey, 66, 24},  {kLeftKey, 8, 24},
+      {kRightKey, 66, 24}, {kUpKey, 66, 16},  {kUpKey, 66, 8},    {kUpKey, 66, 8},    {kEnterKey, 66, 8},
       {"m", 66, 8},
   };
   CursorX = 66;
   CursorY = 32;  // opening puts the cursor on Talk wherever it was left
   std::vector<std::string> keys;
   for (const Step& step : steps) keys.push_back(step.key);
-  keys.push_back(kEscape);
+  keys.push_back(kEscapeKey);
   Keys(keys);
   std::vector<Frame> frames;
   std::vector<std::pair<int, int>> cursors;
@@ -91,7 +91,7 @@ TEST_F(MenuTest, TheCursorMovesBetweenItemsAndStaysAtTheEdges) {
 }
 
 TEST_F(MenuTest, EscapeLeavesAtOnceWithTheMenuStillOnTheScreen) {
-  Keys({kEscape});
+  Keys({kEscapeKey});
   const int64_t views = DrawViewCount;
   CommandMenu();
   EXPECT_EQ(DrawViewCount, views);
@@ -101,7 +101,7 @@ TEST_F(MenuTest, EscapeLeavesAtOnceWithTheMenuStillOnTheScreen) {
 
 TEST_F(MenuTest, AfterAMessageTheViewReturnsAndTheMenuIsDrawnAgainOnTheItemUsed) {
   // Right, Down, Down to Search; its two keys; then look at the menu and leave.
-  Keys({kRight, kDown, kDown, kSpace, "a", "b", kEscape});
+  Keys({kRightKey, kDownKey, kDownKey, kSpaceKey, "a", "b", kEscapeKey});
   std::vector<std::string> firstLines;
   int64_t viewsAtLastWait = -1;
   bool menuBack = false;
@@ -125,7 +125,7 @@ TEST_F(MenuTest, AfterAMessageTheViewReturnsAndTheMenuIsDrawnAgainOnTheItemUsed)
 }
 
 TEST_F(MenuTest, QuitShowsTheCreditsAndEndsWithStatusZero) {
-  Keys({kRight, kDown, kDown, kDown, kSpace, kUp});
+  Keys({kRightKey, kDownKey, kDownKey, kDownKey, kSpaceKey, kUpKey});
   std::string thanks;
   OnWait([&] { thanks = ReadText(64, 10, 14); });
   int status = -1;

@@ -24,13 +24,13 @@
 // Thrown when the game waits for a key after the script ran out.
 struct OutOfKeys {};
 
-inline const std::string kUp{'\0', 'H'};
-inline const std::string kDown{'\0', 'P'};
-inline const std::string kLeft{'\0', 'K'};
-inline const std::string kRight{'\0', 'M'};
-inline const std::string kEscape{"\x1b"};
-inline const std::string kSpace{" "};
-inline const std::string kEnter{"\r"};
+inline const std::string kUpKey{'\0', 'H'};
+inline const std::string kDownKey{'\0', 'P'};
+inline const std::string kLeftKey{'\0', 'K'};
+inline const std::string kRightKey{'\0', 'M'};
+inline const std::string kEscapeKey{"\x1b"};
+inline const std::string kSpaceKey{" "};
+inline const std::string kEnterKey{"\r"};
 
 class UiTest : public ::testing::Test {
  public:
