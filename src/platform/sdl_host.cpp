@@ -5,7 +5,12 @@
 #include "platform/sdl_host.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <poll.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <sys/types.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +23,18 @@
 #include <string>
 #include <thread>
 
+// Xlib names its screen type Screen, as the game names its picture; Xlib's declarations live in
+// a namespace of their own here, and SDL's window-system header sees the few it needs.
+namespace xlib {
+#include <X11/Xlib.h>
+}  // namespace xlib
+using xlib::Display;
+using xlib::Window;
+using xlib::XErrorEvent;
+using xlib::XErrorHandler;
+using xlib::XEvent;
+#include <SDL_syswm.h>
+
 namespace {
 
 constexpr int64_t kMillisecond = 1'000'000;
@@ -27,6 +44,36 @@ constexpr int kMaxPrescale = 8;
 volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void OnInterrupt(int) { interrupted = 1; }
+
+// ---- the window destroyed from outside ----
+// Another X client may destroy the window outright instead of asking it to close. Xlib's default
+// handler would then end the program with status 1 at the next request that names the window;
+// instead that counts as closing the window, and the requests still in flight are ignored.
+bool windowGone = false;
+Window watchedWindow = 0;
+XErrorHandler previousXHandler = nullptr;
+
+extern "C" int OnXError(Display* display, XErrorEvent* error) {
+  const bool aboutWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
+  if (aboutWindow && error->resourceid == watchedWindow) windowGone = true;
+  if (windowGone) return 0;
+  return previousXHandler ? previousXHandler(display, error) : 0;
+}
+
+void WatchForWindowLoss(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // SDL has loaded Xlib already; its handler setter is looked up there rather than linked.
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xlib) return;
+  using SetHandler = XErrorHandler (*)(XErrorHandler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"))) {
+    watchedWindow = info.info.x11.window;
+    previousXHandler = set(OnXError);
+  }
+  dlclose(xlib);
+}
 
 int64_t SteadyNanos() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -205,6 +252,9 @@ SdlHost::SdlHost() : startTicks_(SteadyNanos()) {
 }
 
 SdlHost::~SdlHost() {
+  // A window destroyed from outside cannot be taken down again without SDL handing the refusal
+  // back to Xlib's default handler as it shuts down; the process is ending, so leave it be.
+  if (windowGone) return;
   if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
   if (prescaled_) SDL_DestroyTexture(prescaled_);
   if (source_) SDL_DestroyTexture(source_);
@@ -223,6 +273,7 @@ void SdlHost::OpenWindow() {
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) FatalError(5);
   SDL_SetWindowMinimumSize(window_, 320, 240);
+  WatchForWindowLoss(window_);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     refreshNanos_ = 1'000'000'000 / mode.refresh_rate;
@@ -296,7 +347,7 @@ void SdlHost::ReadTerminalKeys() {
 }
 
 void SdlHost::CheckInterrupt() {
-  if (interrupted) throw ProgramExit{0};
+  if (interrupted || windowGone) throw ProgramExit{0};
 }
 
 void SdlHost::TakeEvents() {
