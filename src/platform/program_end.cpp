@@ -68,15 +68,30 @@ void WaitForAnyKey() {
   PrintText("", true);
 }
 
+// Set while a report is being shown, so an error raised by the report itself ends at once.
+bool reporting = false;
+// Set while the hook before the console return runs, so an error inside it cannot rerun it.
+bool leaving = false;
+
+struct ClearOnExit {
+  bool& flag;
+  ~ClearOnExit() { flag = false; }
+};
+
 [[noreturn]] void LeaveProgram(int status) {
   CloseFile();
-  if (BeforeConsoleReturn) BeforeConsoleReturn();
+  if (BeforeConsoleReturn && !leaving) {
+    leaving = true;
+    ClearOnExit done{leaving};
+    // An error raised in the hook does not replace the one the program is ending with.
+    try {
+      BeforeConsoleReturn();
+    } catch (const ProgramExit&) {
+    }
+  }
   ReturnToConsole();
   throw ProgramExit{status};
 }
-
-// Set while a report is being shown, so an error raised by the report itself ends at once.
-bool reporting = false;
 
 }  // namespace
 
@@ -93,9 +108,7 @@ void FatalError(int16_t code, std::source_location where) {
   const int status = code >= 1 && code <= 255 ? code : 1;
   if (reporting) LeaveProgram(status);
   reporting = true;
-  struct ReportDone {
-    ~ReportDone() { reporting = false; }
-  } done;
+  ClearOnExit done{reporting};
   const std::string report = std::string(ErrorMessage(code)) + " in module " +
                              ModuleName(where.file_name()) + " at address " + CodeAddress(where);
   // Standard error keeps the report after the window has closed.

@@ -1,0 +1,161 @@
+// The two ways out: EndProgram, and FatalError with its report, key wait and exit status.
+#include <regex>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/runtime_fixture.h"
+#include "support/test_support.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+// Raise errors from a source file of a short, known name (defined at the end of this file).
+[[noreturn]] void FailInDot(int16_t code);
+[[noreturn]] void FailInLongName(int16_t code);
+
+class ProgramEnd : public RuntimeTest {
+ protected:
+  void TearDown() override {
+    BeforeConsoleReturn = nullptr;
+    ResetFiles();
+    RuntimeTest::TearDown();
+  }
+};
+
+TEST_F(ProgramEnd, EndProgramReturnsToTheConsoleWithStatusZero) {
+  SetScreenMode(DisplayMode::Graphics);
+  Screen.fill(6);
+  DisplayMode modeBeforeReturn = DisplayMode::Console;
+  BeforeConsoleReturn = [&] { modeBeforeReturn = ActiveMode(); };
+  EXPECT_EQ(EndStatus([] { EndProgram(); }), 0);
+  EXPECT_EQ(modeBeforeReturn, DisplayMode::Graphics) << "the last picture still stood";
+  EXPECT_EQ(ActiveMode(), DisplayMode::Console);
+}
+
+TEST_F(ProgramEnd, EndProgramClosesEveryFile) {
+  const std::string dir = MakeScratchDir("program-end");
+  WriteWholeFile(dir + "/a.txt", "1,2\r\n");
+  SetStartDirectory(dir);
+  ResetFiles();
+  OpenInput("a.txt", 1);
+  OpenInput("a.txt", 2);
+  EXPECT_EQ(EndStatus([] { EndProgram(); }), 0);
+  EXPECT_EQ(EndStatus([] { OpenInput("a.txt", 1); OpenInput("a.txt", 2); }), -1)
+      << "both channels are free again";
+}
+
+struct ReportCase {
+  int16_t code;
+  std::string message;
+  int status;
+};
+
+class ErrorReport : public ProgramEnd, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(ErrorReport, ConsoleReportAndStatus) {
+  const ReportCase& c = GetParam();
+  EXPECT_EQ(EndStatus([&] { FailInDot(c.code); }), c.status);
+  EXPECT_EQ(ErrorMessage(c.code), c.message);
+  const std::regex report(c.message + " in module DOT      at address [0-9A-F]{4}:012C\n");
+  EXPECT_TRUE(std::regex_match(ConsoleLog(), report)) << ConsoleLog();
+  EXPECT_EQ(ActiveMode(), DisplayMode::Console);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ErrorReport,
+    ::testing::Values(ReportCase{53, "File not found", 53},
+                      ReportCase{5, "Illegal function call", 5},
+                      ReportCase{6, "Overflow", 6},
+                      ReportCase{54, "Bad file mode", 54},
+                      ReportCase{62, "Input past end of file", 62},
+                      ReportCase{75, "Path/File access error", 75},
+                      ReportCase{76, "Path not found", 76},
+                      ReportCase{99, "Unprintable error", 99},
+                      ReportCase{0, "Unprintable error", 1},      // never a clean exit
+                      ReportCase{-7, "Unprintable error", 1},
+                      ReportCase{256, "Unprintable error", 1}));
+
+TEST_F(ProgramEnd, ModuleIsCutToEightCapitals) {
+  EXPECT_EQ(EndStatus([] { FailInLongName(53); }), 53);
+  EXPECT_TRUE(std::regex_match(
+      ConsoleLog(), std::regex("File not found in module ABCDEFGH at address [0-9A-F]{4}:0FFF\n")))
+      << ConsoleLog();
+}
+
+TEST_F(ProgramEnd, ReportStartsOnANewLineAndGoesToStandardError) {
+  PrintText("FONTDATA.DAT found in ", false);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(EndStatus([] { FailInDot(53); }), 53);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  const std::string log = ConsoleLog();
+  ASSERT_EQ(log.rfind("FONTDATA.DAT found in \nFile not found in module DOT ", 0), 0u) << log;
+  EXPECT_EQ(errors, log.substr(log.find('\n') + 1));
+}
+
+TEST_F(ProgramEnd, ReportIsDrawnOnTheGraphicsScreen) {
+  SetScreenMode(DisplayMode::Graphics);
+  PrintText("abc", false);
+  int rowAtEnd = 0, columnAtEnd = 0, inkOnSecondRow = 0;
+  BeforeConsoleReturn = [&] {
+    rowAtEnd = TextRow();
+    columnAtEnd = TextColumn();
+    for (int y = 8; y < 16; ++y) {
+      for (int x = 0; x < kFrameWidth; ++x) inkOnSecondRow += Screen[y * kFrameWidth + x] == 15;
+    }
+  };
+  EXPECT_EQ(EndStatus([] { FailInDot(62); }), 62);
+  // "Input past end of file in module DOT      at address XXXX:012C" is 62 characters: rows 2
+  // and 3, then the line end.
+  EXPECT_EQ(rowAtEnd, 4);
+  EXPECT_EQ(columnAtEnd, 1);
+  EXPECT_GT(inkOnSecondRow, 0);
+  EXPECT_EQ(ConsoleLog(), "") << "the console saw nothing";
+}
+
+// A terminal user gets the chance to read the report before the program ends.
+class TerminalHost : public HeadlessHost {
+ public:
+  explicit TerminalHost(std::function<void()> onEmptyQueue) : HeadlessHost(std::move(onEmptyQueue)) {}
+  bool InteractiveConsole() override { return true; }
+};
+
+TEST_F(ProgramEnd, InteractiveConsoleWaitsForAFreshKey) {
+  int waits = 0;
+  TerminalHost terminal([&] {
+    if (++waits == 3) QueueKey("\0H"s);
+  });
+  SetHost(&terminal);
+  QueueKey("z");  // typed before the error: thrown away, it does not end the wait
+  EXPECT_EQ(EndStatus([] { FailInDot(53); }), 53);
+  EXPECT_EQ(waits, 3);
+  EXPECT_FALSE(KeyWaiting()) << "the key that ended the wait was read";
+  const std::string log = ConsoleLog();
+  const std::string tail = "\n\nHit any key to return to system\n";
+  ASSERT_GE(log.size(), tail.size());
+  EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
+  EXPECT_EQ(log.rfind("File not found in module DOT ", 0), 0u) << log;
+  EXPECT_EQ(terminal.ConsoleText(), log);
+  SetHost(&host_);
+}
+
+TEST_F(ProgramEnd, NonInteractiveRunDoesNotWait) {
+  QueueKey("z");
+  EXPECT_EQ(EndStatus([] { FailInDot(53); }), 53);
+  EXPECT_EQ(inputWaits_, 0);
+  EXPECT_EQ(ConsoleLog().find("Hit any key"), std::string::npos);
+}
+
+TEST_F(ProgramEnd, ErrorWhileLeavingEndsWithTheFirstStatus) {
+  BeforeConsoleReturn = [] { FailInDot(7); };
+  EXPECT_EQ(EndStatus([] { FailInDot(53); }), 53);
+  EXPECT_EQ(ActiveMode(), DisplayMode::Console);
+}
+
+}  // namespace
+
+// The helpers below claim other source files, so the report names a module and line we know.
+#line 300 "gfx/dot.cpp"
+namespace { void FailInDot(int16_t code) { FatalError(code); } }
+#line 4095 "tools/abcdefghijk.cpp"
+namespace { void FailInLongName(int16_t code) { FatalError(code); } }

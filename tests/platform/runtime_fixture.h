@@ -1,0 +1,48 @@
+// The runtime-service tests run on a headless host with a virtual clock, from the start-up state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/headless_host.h"
+#include "platform/runtime.h"
+
+// The status a call ends the program with, or -1 when it returns.
+inline int EndStatus(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+  return -1;
+}
+
+class RuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetHost(&host_);
+    ResetRuntime();
+  }
+  void TearDown() override {
+    ResetRuntime();
+    SetHost(nullptr);
+  }
+
+  int inputWaits_ = 0;
+  // Runs on each WaitForInput, after the count goes up.
+  std::function<void()> onInputWait_;
+  HeadlessHost host_{[this] {
+    ++inputWaits_;
+    if (onInputWait_) onInputWait_();
+  }};
+};
+
+// The number of pixels of `page` that differ from `value`.
+template <typename Page>
+int PixelsNot(const Page& page, uint8_t value) {
+  int count = 0;
+  for (uint8_t p : page) count += p != value;
+  return count;
+}
