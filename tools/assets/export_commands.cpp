@@ -1,0 +1,83 @@
+// The export commands: pictures, the palette, the font and the maps drawn as PNG files.
+#include <cstdio>
+#include <filesystem>
+
+#include "commands.h"
+#include "data_view.h"
+#include "export_sheets.h"
+#include "gfx/tiles.h"
+#include "png_io.h"
+#include "tool_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ExportPicture(const std::string& dataDir, const std::string& name, const std::string& out,
+                   int scale) {
+  GamePalette palette = LoadGamePalette(dataDir);
+  std::vector<uint8_t> image = LoadPictureBytes(dataDir, name);
+  int width = ImageWidth(image), height = ImageHeight(image);
+  if (width < 1 || height < 1) ToolFail(name + ": the picture has no pixels");
+  RgbImage png(width * scale, height * scale);
+  DrawPicture(png, 0, 0, scale, image, palette);
+  WritePng(out, png);
+}
+
+std::string PictureFileName(std::string name) {
+  if (name.size() < 4 || name.substr(name.size() - 4) != ".mdt") name += ".mdt";
+  return name;
+}
+
+}  // namespace
+
+int RunExportPicture(const CommandLine& line) {
+  ExportPicture(line.arguments[0], PictureFileName(line.arguments[1]), line.arguments[2],
+                line.scale ? line.scale : 8);
+  return 0;
+}
+
+int RunExportPalette(const CommandLine& line) {
+  WritePng(line.arguments[1], PaletteSheet(LoadGamePalette(line.arguments[0])));
+  return 0;
+}
+
+int RunExportFont(const CommandLine& line) {
+  WritePng(line.arguments[1], FontSheet(line.arguments[0], line.scale ? line.scale : 2));
+  return 0;
+}
+
+int RunExportMap(const CommandLine& line) {
+  WritePng(line.arguments[2], MapSheet(line.arguments[0], line.arguments[1]));
+  return 0;
+}
+
+int RunExportAll(const CommandLine& line) {
+  const std::string& dataDir = line.arguments[0];
+  fs::path out(line.arguments[1]);
+  fs::create_directories(out / "tiles");
+  fs::create_directories(out / "maps");
+  int written = 0;
+  for (std::string_view name : PictureNames()) {
+    if (!fs::exists(fs::path(dataDir) / "tiles" / std::string(name))) continue;
+    fs::path png = out / "tiles" / (fs::path(std::string(name)).stem().string() + ".png");
+    ExportPicture(dataDir, std::string(name), png.string(), 4);
+    ++written;
+  }
+  if (fs::exists(fs::path(dataDir) / "nmedia.pal")) {
+    WritePng((out / "palette.png").string(), PaletteSheet(LoadGamePalette(dataDir)));
+    ++written;
+  }
+  if (fs::exists(fs::path(dataDir) / "fontdata.dat")) {
+    WritePng((out / "font.png").string(), FontSheet(dataDir, 2));
+    ++written;
+  }
+  for (const char* map : {"gwendor", "castle1", "castle2", "town1"}) {
+    if (!fs::exists(fs::path(dataDir) / "maps" / (std::string(map) + ".map"))) continue;
+    WritePng((out / "maps" / (std::string(map) + ".png")).string(),
+             MapSheet(dataDir, std::string("maps/") + map + ".map"));
+    ++written;
+  }
+  std::printf("wrote %d PNG files to %s\n", written, out.string().c_str());
+  return 0;
+}
