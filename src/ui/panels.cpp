@@ -26,7 +26,8 @@ ImageBuffer PortraitSprite{};
 void PutMasked(int16_t x, int16_t y, std::span<const uint8_t> mask,
                std::span<const uint8_t> sprite) {
   // The mask clears the pixels the sprite covers (AND), the sprite then sets its own (OR).
-  // Both go pixel by pixel onto the Screen, clipped to it, and never read past either buffer.
+  // Both go pixel by pixel onto the Screen, clipped to it; only the pixels both buffers hold
+  // are drawn.
   const int width = ImageWidth(mask);
   const int height = ImageHeight(mask);
   for (int row = 0; row < height; ++row) {
@@ -35,9 +36,9 @@ void PutMasked(int16_t x, int16_t y, std::span<const uint8_t> mask,
       const int py = y + row;
       if (px < 0 || px >= kFrameWidth || py < 0 || py >= kFrameHeight) continue;
       const size_t index = 4 + static_cast<size_t>(row) * width + column;
+      if (index >= mask.size() || index >= sprite.size()) return;  // the pictures end here
       uint8_t& pixel = Screen[py * kFrameWidth + px];
-      if (index < mask.size()) pixel &= mask[index];
-      if (index < sprite.size()) pixel |= sprite[index];
+      pixel = static_cast<uint8_t>((pixel & mask[index]) | sprite[index]);
     }
   }
 }
