@@ -1,5 +1,5 @@
 // The two ways out: EndProgram, and FatalError with its report, key wait and exit status.
-#include <regex>
+#include <cctype>
 #include <string>
 
 #include "platform/files.h"
@@ -13,6 +13,21 @@ namespace {
 // Raise errors from a source file of a short, known name (defined at the end of this file).
 [[noreturn]] void FailInDot(int16_t code);
 [[noreturn]] void FailInLongName(int16_t code);
+
+// True when `log` is exactly one report line: the message, the module, then an address whose
+// second group is `line`.
+::testing::AssertionResult IsReport(const std::string& log, const std::string& message,
+                                    const std::string& module, const std::string& line) {
+  const std::string head = message + " in module " + module + " at address ";
+  const bool shaped = log.size() == head.size() + 10 && log.compare(0, head.size(), head) == 0 &&
+                      log.compare(head.size() + 4, 6, ":" + line + "\n") == 0;
+  bool hex = shaped;
+  for (size_t i = head.size(); hex && i < head.size() + 4; ++i) {
+    hex = std::isdigit(static_cast<unsigned char>(log[i])) || (log[i] >= 'A' && log[i] <= 'F');
+  }
+  if (hex) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "report is \"" << log << "\"";
+}
 
 class ProgramEnd : public RuntimeTest {
  protected:
@@ -57,8 +72,7 @@ TEST_P(ErrorReport, ConsoleReportAndStatus) {
   const ReportCase& c = GetParam();
   EXPECT_EQ(EndStatus([&] { FailInDot(c.code); }), c.status);
   EXPECT_EQ(ErrorMessage(c.code), c.message);
-  const std::regex report(c.message + " in module DOT      at address [0-9A-F]{4}:012C\n");
-  EXPECT_TRUE(std::regex_match(ConsoleLog(), report)) << ConsoleLog();
+  EXPECT_TRUE(IsReport(ConsoleLog(), c.message, "DOT     ", "012C"));
   EXPECT_EQ(ActiveMode(), DisplayMode::Console);
 }
 
@@ -78,9 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProgramEnd, ModuleIsCutToEightCapitals) {
   EXPECT_EQ(EndStatus([] { FailInLongName(53); }), 53);
-  EXPECT_TRUE(std::regex_match(
-      ConsoleLog(), std::regex("File not found in module ABCDEFGH at address [0-9A-F]{4}:0FFF\n")))
-      << ConsoleLog();
+  EXPECT_TRUE(IsReport(ConsoleLog(), "File not found", "ABCDEFGH", "0FFF"));
 }
 
 TEST_F(ProgramEnd, ReportStartsOnANewLineAndGoesToStandardError) {

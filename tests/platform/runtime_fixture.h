@@ -25,7 +25,9 @@ class RuntimeTest : public ::testing::Test {
     SetHost(&host_);
     ResetRuntime();
   }
+  // A test may have installed a host of its own that is gone by now.
   void TearDown() override {
+    SetHost(&host_);
     ResetRuntime();
     SetHost(nullptr);
   }
