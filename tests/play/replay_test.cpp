@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "app/json_writer.h"
 #include "app/png_writer.h"
 #include "app/replay.h"
+#include "platform/runtime.h"
 #include "play/play_support.h"
 
 namespace fs = std::filesystem;
@@ -186,6 +188,73 @@ TEST(ReplayProgram, AMissingFontFileEndsWithItsNumberedMessage) {
   EXPECT_EQ(end.String("mode"), "console");
   EXPECT_NE(end.String("console").find("File not found"), std::string::npos);
   EXPECT_EQ(end.String("map"), "");
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t Widened(const Rgb& c) {
+  const auto widen = [](uint32_t v) { return (v << 2) | (v >> 4); };
+  return (widen(c.r) << 16) | (widen(c.g) << 8) | widen(c.b);
+}
+
+std::vector<std::array<int, 3>> AsTriples(const DisplayPalette& palette) {
+  std::vector<std::array<int, 3>> triples;
+  for (const Rgb& c : palette) triples.push_back({c.r, c.g, c.b});
+  return triples;
+}
+
+TEST(ReplayPlay, TheTitlePageIsShownInTheDefaultPalette) {
+  const PlayRun run = Play("snap:title\n");
+  EXPECT_EQ(run.status, 0);
+  const Snapshot title = LoadSnapshot(run.outDir, "title");
+  EXPECT_EQ(title.String("mode"), "graphics");
+  EXPECT_EQ(title.String("map"), "") << "no map is loaded before the title page is passed";
+  EXPECT_EQ(title.palette, AsTriples(DefaultPalette()));
+  EXPECT_EQ(title.Number("HeroY"), 92) << "SetDefaults ran before the title";
+
+  const RgbImage picture = LoadSnapshotPng(run.outDir, "title");
+  ASSERT_EQ(picture.width, 320);
+  ASSERT_EQ(picture.height, 200);
+  // Every pixel shows a palette colour widened from 6 bits; the title's yellow (21 -> 85) and
+  // white (63 -> 255) are among them.
+  std::set<uint32_t> palette, seen;
+  for (const Rgb& c : DefaultPalette()) palette.insert(Widened(c));
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) seen.insert(picture.At(x, y));
+  }
+  for (const uint32_t colour : seen) EXPECT_TRUE(palette.count(colour)) << std::hex << colour;
+  EXPECT_TRUE(seen.count(0xFFFF55)) << "yellow";
+  EXPECT_TRUE(seen.count(0xFFFFFF)) << "white";
+  EXPECT_TRUE(seen.count(0x000000)) << "black";
+}
+
+TEST(ReplayPlay, BatchesOfSnapsQueueNoKeyAndTheScriptEndsInFinal) {
+  const PlayRun run = Play("snap:a\n# still on the title page\nsnap:b snap:c\n");
+  EXPECT_EQ(run.status, 0);
+  const std::string a = ReadWholeFile(run.outDir + "/a.json");
+  for (const char* name : {"b", "c", "final"}) {
+    EXPECT_EQ(ReadWholeFile(run.outDir + "/" + name + ".json"), a) << name;
+    EXPECT_EQ(ReadWholeFile(run.outDir + "/" + name + ".png"), ReadWholeFile(run.outDir + "/a.png"))
+        << name;
+  }
+  EXPECT_FALSE(fs::exists(run.outDir + "/end.json")) << "the game did not end by itself";
+}
+
+TEST(ReplayPlay, PlaysInOneProcessStartAlike) {
+  const std::string script = "snap:first\nspace\n";
+  const PlayRun one = Play(script);
+  const PlayRun two = Play(script);
+  ASSERT_EQ(one.status, two.status);
+  EXPECT_EQ(one.console, two.console);
+  const std::vector<std::string> files = FilesIn(one.outDir);
+  ASSERT_EQ(FilesIn(two.outDir), files);
+  EXPECT_GE(files.size(), 4u) << "first and the closing snapshot, each a PNG and JSON";
+  for (const std::string& file : files) {
+    EXPECT_EQ(ReadWholeFile(one.outDir + "/" + file), ReadWholeFile(two.outDir + "/" + file))
+        << file;
+  }
 }
 
 }  // namespace
