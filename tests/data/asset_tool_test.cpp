@@ -1,0 +1,125 @@
+// The asset tool against the real sources and against small fixtures: data/ and the generated
+// character tables are what the sources make, bad sources are refused with file and line, and
+// pictures survive a trip out to PNG and back.
+#include <filesystem>
+
+#include "data_fixture.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSource = GLIMMER_SOURCE_DIR;
+
+void WriteFiles(const std::string& root, const std::vector<std::pair<std::string, std::string>>& files) {
+  for (const auto& [name, text] : files) {
+    fs::create_directories(fs::path(root / fs::path(name)).parent_path());
+    WriteWholeFile((fs::path(root) / name).string(), text);
+  }
+}
+
+const char* const kSmallPalette = "default 0 31\nramp moss 32 1,2,3 10,20,30 63,0,7\n";
+// A 3x2 pointer: transparent corners around two moss colours and a default colour.
+const char* const kSmallPoint = "legend\n. 0\na moss.1\nb moss.2 # the bright tip\nc 15\n"
+                                "pixels\n.ab\ncb.\n";
+
+}  // namespace
+
+TEST(AssetTool, DataIsWhatTheSourcesBuild) {
+  ToolRun run = RunAssetsTool("check \"" + kSource + "/assets\" \"" + GLIMMER_DATA_DIR + "\"");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "");
+}
+
+TEST(AssetTool, RomFontTablesAreWhatTheGlyphGridsGenerate) {
+  std::string out = MakeScratchDir("romfont") + "/rom_font_data.cpp";
+  ToolRun run = RunAssetsTool("romfont \"" + kSource + "/assets/fonts\" \"" + out + "\"");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(ReadWholeFile(out), ReadWholeFile(kSource + "/src/platform/rom_font_data.cpp"))
+      << "regenerate with: glimmerbrand-assets romfont assets/fonts src/platform/rom_font_data.cpp";
+}
+
+TEST(AssetTool, BuildWritesExactBytesAndThenFindsNothingToChange) {
+  std::string assets = MakeScratchDir("assets-small"), data = MakeScratchDir("data-small");
+  WriteFiles(assets, {{"palette.txt", kSmallPalette}, {"tiles/point.txt", kSmallPoint}});
+  ToolRun first = RunAssetsTool("build " + assets + " " + data);
+  ASSERT_EQ(first.status, 0) << first.output;
+
+  // Header 0xFD, segment 0, offset 0, length 10; width field 3*8, height 2, the pixels.
+  const std::string point = ReadWholeFile(data + "/tiles/point.mdt");
+  const std::string expected("\xFD\0\0\0\0\x0A\0\x18\0\x02\0\0\x21\x22\x0F\x22\0", 17);
+  EXPECT_EQ(point, expected);
+  const std::string palette = ReadWholeFile(data + "/nmedia.pal");
+  ASSERT_EQ(palette.size(), 7u + 1024u);
+  EXPECT_EQ(palette.substr(7 + 4 * 15, 4), std::string("\x3F\x3F\x3F\0", 4));   // default white
+  EXPECT_EQ(palette.substr(7 + 4 * 34, 4), std::string("\x3F\x00\x07\0", 4));   // moss.2
+  EXPECT_EQ(palette.substr(7 + 4 * 35, 4), std::string(4, '\0'));               // never given
+
+  ToolRun again = RunAssetsTool("check " + assets + " " + data);
+  EXPECT_EQ(again.status, 0) << again.output;
+  WriteFiles(data, {{"tiles/point.mdt", "stale"}});
+  ToolRun stale = RunAssetsTool("check " + assets + " " + data);
+  EXPECT_EQ(stale.status, 1);
+  EXPECT_EQ(stale.output, "would change tiles/point.mdt\n");
+}
+
+TEST(AssetTool, RefusesBadSourcesNamingFileAndLine) {
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* message;  // expected in the tool's output
+  };
+  const std::string talkEnd = "@\n[advisor]\nYes.*\n@\n";
+  const Case cases[] = {
+      {"tiles/point.txt", "legend\n. 0\npixels\n.x\n", "tiles/point.txt:4: unknown legend character 'x'"},
+      {"tiles/point.txt", "legend\n. 0\npixels\n...\n..\n", "tiles/point.txt:5: row is 2 characters"},
+      {"tiles/grass1.txt", "legend\n. 0\npixels\n..\n", "grass1.mdt must be 16x16 pixels, not 2x1"},
+      {"tiles/point.txt", "legend\na moss.9\npixels\na\n", "tiles/point.txt:2: \"moss.9\" names no palette entry"},
+      {"tiles/nothing.txt", "legend\n. 0\npixels\n.\n", "nothing.mdt is not one of the game's 56 pictures"},
+      {"palette.txt", "default 0 31\nentry 7 1,2,3\n", "palette.txt:2: palette entry 7 is given twice"},
+      {"palette.txt", "default 0 15\n", "palette entry 17 differs from the default palette"},
+      {"palette.txt", "default 0 31\nramp x 40 1,2,64\n", "palette.txt:2: colour must be r,g,b"},
+      {"maps/town1.txt", "style 2\nview 0 0\nlegend\n. 1\ngrid\n.\n", "maps/town1.txt:1: the style must be 0, 1 or 3"},
+      {"maps/town1.txt", "style 0\nview 0 0\nlegend\n. 1\ngrid\n..\n.\n", "maps/town1.txt:7: row is 1 characters"},
+      {"dialogue.txt", "[king]\n" + std::string(53, 'a') + "*\n" + talkEnd, "dialogue.txt:2: row is 53 characters"},
+      {"dialogue.txt", "[king]\nSay \"hello\".*\n" + talkEnd, "dialogue.txt:2: a talk cannot hold '\"'"},
+      {"dialogue.txt", "[king]\nNo marker\n" + talkEnd, "dialogue.txt:2: a row ends with '*'"},
+      {"dialogue.txt", "[advisor]\nx*\n@\n", "dialogue.txt:1: expected the sections [king] and then [advisor]"},
+      {"fonts/game6x8.txt", "char 1 x\n......\n", "fonts/game6x8.txt:1: char 1 has only 1 of 8 rows"},
+  };
+  for (const Case& c : cases) {
+    std::string assets = MakeScratchDir("assets-bad"), data = MakeScratchDir("data-bad");
+    WriteFiles(assets, {{"palette.txt", kSmallPalette}});
+    WriteFiles(assets, {{c.file, c.text}});
+    ToolRun run = RunAssetsTool("build " + assets + " " + data);
+    EXPECT_NE(run.status, 0) << c.file << ": " << c.text;
+    EXPECT_NE(run.output.find(c.message), std::string::npos)
+        << "expected \"" << c.message << "\" in: " << run.output;
+    EXPECT_FALSE(fs::exists(data + "/nmedia.pal")) << "a refused build writes nothing";
+  }
+}
+
+TEST(AssetTool, PictureSurvivesExportAndImport) {
+  std::string assets = MakeScratchDir("assets-trip"), data = MakeScratchDir("data-trip");
+  WriteFiles(assets, {{"palette.txt", kSmallPalette}, {"tiles/point.txt", kSmallPoint}});
+  ASSERT_EQ(RunAssetsTool("build " + assets + " " + data).status, 0);
+  std::string png = MakeScratchDir("png-trip") + "/point.png";
+  ToolRun exported = RunAssetsTool("export-picture " + data + " point.mdt " + png + " --scale 1");
+  ASSERT_EQ(exported.status, 0) << exported.output;
+  RgbImage shown = ReadPng(png);
+  ASSERT_EQ(shown.width, 3);
+  EXPECT_EQ(shown.At(0, 0), 0xFF00FFu) << "transparency shows as magenta";
+  EXPECT_EQ(shown.At(0, 1), 0xFFFFFFu) << "default 15, white";
+
+  std::string built = ReadWholeFile(data + "/tiles/point.mdt");
+  fs::remove(data + "/tiles/point.mdt");
+  std::string imported = MakeScratchDir("assets-imported");
+  WriteFiles(imported, {{"palette.txt", kSmallPalette}});
+  ToolRun back = RunAssetsTool("import-picture " + png + " point " + imported + " " + data);
+  ASSERT_EQ(back.status, 0) << back.output;
+  EXPECT_EQ(ReadWholeFile(data + "/tiles/point.mdt"), built);
+  // The written source names the ramp colours and rebuilds to the same bytes.
+  EXPECT_NE(ReadWholeFile(imported + "/tiles/point.txt").find("moss.2"), std::string::npos);
+  EXPECT_EQ(RunAssetsTool("check " + imported + " " + data).status, 0);
+}

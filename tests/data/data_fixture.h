@@ -1,0 +1,55 @@
+// The fixture of the data tests: the game's runtime on a headless host with data/ as the start
+// directory, so the shipped files are read by the game's own loaders; and running the asset
+// tool as a separate program.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "game/game_state.h"
+#include "game/map.h"
+#include "gfx/tiles.h"
+#include "platform/files.h"
+#include "platform/headless_host.h"
+#include "platform/runtime.h"
+
+class DataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = std::make_unique<HeadlessHost>([] { throw ProgramExit{1}; });
+    SetHost(host_.get());
+    ResetRuntime();
+    ResetGameState();
+    ResetPictures();
+    MapGrid.Clear();
+    SetStartDirectory(GLIMMER_DATA_DIR);
+    ResetFiles();
+  }
+  void TearDown() override { CloseFile(); }
+
+ private:
+  std::unique_ptr<HeadlessHost> host_;
+};
+
+struct ToolRun {
+  int status = -1;
+  std::string output;  // standard output and standard error together
+};
+
+// Runs glimmerbrand-assets with `arguments` (already quoted as needed).
+inline ToolRun RunAssetsTool(const std::string& arguments) {
+  ToolRun run;
+  std::string command = std::string("\"") + GLIMMER_ASSETS_TOOL + "\" " + arguments + " 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[512];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
