@@ -303,3 +303,48 @@ std::string CopyOfData(std::string_view tag) {
   fs::copy(GLIMMER_DATA_DIR, dir, fs::copy_options::recursive);
   return dir;
 }
+
+namespace {
+
+bool IsFieldSeparator(char c) { return c == ',' || c == ' ' || c == '\r' || c == '\n'; }
+
+// Calls `visit(start, length)` for each field of `text`, in order.
+template <typename Visit>
+void ForEachField(std::string_view text, Visit visit) {
+  size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && IsFieldSeparator(text[at])) ++at;
+    const size_t start = at;
+    while (at < text.size() && !IsFieldSeparator(text[at])) ++at;
+    if (at > start) visit(start, at - start);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> NumberFields(std::string_view text) {
+  std::vector<std::string> fields;
+  ForEachField(text, [&](size_t start, size_t length) {
+    fields.emplace_back(text.substr(start, length));
+  });
+  return fields;
+}
+
+std::string ReplaceField(std::string_view text, size_t index, std::string_view value) {
+  size_t seen = 0, fieldStart = 0, fieldLength = 0;
+  bool found = false;
+  ForEachField(text, [&](size_t start, size_t length) {
+    if (seen++ == index) {
+      fieldStart = start;
+      fieldLength = length;
+      found = true;
+    }
+  });
+  if (!found) {
+    ADD_FAILURE() << "the text has no field " << index << " (" << seen << " fields)";
+    return std::string(text);
+  }
+  std::string edited(text);
+  edited.replace(fieldStart, fieldLength, value);
+  return edited;
+}

@@ -258,3 +258,39 @@ TEST(ReplayPlay, PlaysInOneProcessStartAlike) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SnapshotFiles, FieldEditingKeepsEveryOtherByte) {
+  const std::string text = "1,22\r\n 333 ,4\r\n";
+  EXPECT_EQ(NumberFields(text), (std::vector<std::string>{"1", "22", "333", "4"}));
+  EXPECT_EQ(ReplaceField(text, 2, "40000"), "1,22\r\n 40000 ,4\r\n");
+  EXPECT_NONFATAL_FAILURE(ReplaceField(text, 4, "5"), "no field 4");
+}
+
+// The font cell (code, row 1, column 1): codes from 1, eight rows of six cells each.
+size_t FirstCellOf(char code) { return static_cast<size_t>(code - 1) * 8 * 6; }
+
+TEST(ReplayPlay, TheFontErrorScreenIsSnappedInTheMessageMode) {
+  // One bad cell in the "W" that opens the title page brings up the error screen once.
+  const std::string data = CopyOfData("bad-glyph");
+  const std::string font = data + "/fontdata.dat";
+  WriteWholeFile(font, ReplaceField(ReadWholeFile(font), FirstCellOf('W'), "2"));
+  const PlayRun run = Play("snap:error\n", data);
+  EXPECT_EQ(run.status, 0);
+
+  const Snapshot error = LoadSnapshot(run.outDir, "error");
+  EXPECT_EQ(error.String("mode"), "message");
+  EXPECT_EQ(error.Number("bells"), 1);
+  const RgbImage picture = LoadSnapshotPng(run.outDir, "error");
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 350);
+  std::set<uint32_t> seen;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) seen.insert(picture.At(x, y));
+  }
+  // Red text (42 -> 170) on black, nothing else.
+  EXPECT_EQ(seen, (std::set<uint32_t>{0x000000, 0xAA0000}));
+}
+
+}  // namespace
