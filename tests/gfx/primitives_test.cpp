@@ -202,8 +202,9 @@ TEST(GetImage, StoresOnlyWhatFitsTheBuffer) {
   EXPECT_EQ(small, (std::vector<uint8_t>{128, 0, 16, 0, 3, 3, 3, 3, 3, 3}));
 }
 
-TEST(PlotPixel, SetsOnScreenPixelsAndDropsTheRest) {
-  ResetRuntime();
+class ScreenTest : public HeadlessTest {};
+
+TEST_F(ScreenTest, PlotPixelSetsOnScreenPixelsAndDropsTheRest) {
   Screen.fill(kBackground);
   const struct {
     int x, y;
@@ -227,10 +228,10 @@ TEST(StoreWord, StoresLowByteFirstAndIgnoresLocationsOutside) {
   EXPECT_EQ(memory, (std::vector<uint8_t>{0x34, 0x12, 0xFE, 0xFF}));
 }
 
-class ScrollTest : public ::testing::Test {
+class ScrollTest : public HeadlessTest {
  protected:
   void SetUp() override {
-    ResetRuntime();
+    HeadlessTest::SetUp();
     for (int y = 0; y < 200; ++y) {
       for (int x = 0; x < 320; ++x) Screen[y * 320 + x] = static_cast<uint8_t>(y);
     }
