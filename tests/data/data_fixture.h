@@ -35,6 +35,19 @@ class DataTest : public ::testing::Test {
   std::unique_ptr<HeadlessHost> host_;
 };
 
+// Runs a game loader; a FatalError inside it fails the test with the runtime's report instead of
+// escaping as an unknown exception.
+template <typename Load>
+::testing::AssertionResult Loads(const std::string& what, Load load) {
+  try {
+    load();
+    return ::testing::AssertionSuccess();
+  } catch (const ProgramExit&) {
+    CloseFile();
+    return ::testing::AssertionFailure() << what << ": " << ConsoleLog();
+  }
+}
+
 struct ToolRun {
   int status = -1;
   std::string output;  // standard output and standard error together
