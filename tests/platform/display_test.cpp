@@ -1,4 +1,6 @@
 // Display modes, clipping of lines and boxes, picture copies and the display palette.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/runtime_fixture.h"
@@ -27,9 +29,12 @@ void ExpectScreenIs(const std::function<bool(int, int)>& inside, uint8_t ink) {
 
 // An Image: width field, height, pixels.
 std::vector<uint8_t> MakeImage(int widthField, int height, const std::vector<uint8_t>& pixels) {
-  std::vector<uint8_t> image = {uint8_t(widthField), uint8_t(widthField >> 8), uint8_t(height),
-                                uint8_t(height >> 8)};
-  image.insert(image.end(), pixels.begin(), pixels.end());
+  std::vector<uint8_t> image(4 + pixels.size());
+  image[0] = uint8_t(widthField);
+  image[1] = uint8_t(widthField >> 8);
+  image[2] = uint8_t(height);
+  image[3] = uint8_t(height >> 8);
+  std::copy(pixels.begin(), pixels.end(), image.begin() + 4);
   return image;
 }
 
@@ -74,19 +79,43 @@ TEST_F(Display, DrawBoxClipsEachEdgeOnItsOwn) {
       12);
 }
 
-TEST_F(Display, DrawLineIncludesBothEnds) {
+TEST_F(Display, DrawBoxOnTheScreenIsItsFourEdges) {
   SetScreenMode(DisplayMode::Graphics);
-  DrawLine(3, 4, 13, 9, 7);  // 11 pixels along x, y rising by half a pixel a step
-  int count = 0;
-  for (int x = 3; x <= 13; ++x) {
-    int inColumn = 0;
-    for (int y = 0; y < kFrameHeight; ++y) inColumn += Screen[y * kFrameWidth + x] == 7;
-    EXPECT_EQ(inColumn, 1) << "column " << x;
-    count += inColumn;
+  DrawBox(30, 40, 10, 20, 9);  // corners in reverse order
+  ExpectScreenIs(
+      [](int x, int y) {
+        const bool onRows = (y == 20 || y == 40) && x >= 10 && x <= 30;
+        const bool onColumns = (x == 10 || x == 30) && y >= 20 && y <= 40;
+        return onRows || onColumns;
+      },
+      9);
+}
+
+// Every line lights one pixel per step along its longer axis, within half a pixel of the true
+// line, both ends included, and nothing else.
+TEST_F(Display, DrawLineFollowsTheTrueLine) {
+  struct Line { int x1, y1, x2, y2; };
+  for (const Line& l : {Line{3, 4, 13, 9}, Line{100, 10, 97, 150}, Line{0, 199, 319, 0},
+                        Line{50, 60, 40, 57}, Line{7, 7, 7, 7}}) {
+    SetScreenMode(DisplayMode::Message);
+    SetScreenMode(DisplayMode::Graphics);
+    DrawLine(int16_t(l.x1), int16_t(l.y1), int16_t(l.x2), int16_t(l.y2), 7);
+    const bool alongX = std::abs(l.x2 - l.x1) >= std::abs(l.y2 - l.y1);
+    const int steps = std::max(std::abs(l.x2 - l.x1), std::abs(l.y2 - l.y1));
+    EXPECT_EQ(PixelsNot(Screen, 0), steps + 1) << l.x1 << "," << l.y1;
+    for (int y = 0; y < kFrameHeight; ++y) {
+      for (int x = 0; x < kFrameWidth; ++x) {
+        if (Screen[y * kFrameWidth + x] == 0) continue;
+        const double t = steps == 0 ? 0.0 : double(alongX ? x - l.x1 : y - l.y1) / (alongX ? l.x2 - l.x1 : l.y2 - l.y1);
+        const double trueMinor = alongX ? l.y1 + t * (l.y2 - l.y1) : l.x1 + t * (l.x2 - l.x1);
+        EXPECT_GE(t, 0.0);
+        EXPECT_LE(t, 1.0);
+        EXPECT_LE(std::abs((alongX ? y : x) - trueMinor), 0.5) << "pixel " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(Screen[l.y1 * kFrameWidth + l.x1], 7);
+    EXPECT_EQ(Screen[l.y2 * kFrameWidth + l.x2], 7);
   }
-  EXPECT_EQ(count, PixelsNot(Screen, 0));
-  EXPECT_EQ(Screen[4 * kFrameWidth + 3], 7);
-  EXPECT_EQ(Screen[9 * kFrameWidth + 13], 7);
 }
 
 // A line running off the graphics screen keeps exactly the pixels it has on the larger message
@@ -143,6 +172,11 @@ TEST_F(Display, PutImageOffTheScreenIsAnIllegalFunctionCall) {
     ResetRuntime();  // the console mode keeps the report in the console log
     EXPECT_EQ(EndStatus([&] { PutImage(p.x, p.y, Gradient16()); }), 5) << p.x << "," << p.y;
     EXPECT_EQ(ConsoleLog().rfind("Illegal function call in module ", 0), 0u) << ConsoleLog();
+    EXPECT_EQ(PixelsNot(Screen, 0), 0) << "nothing drawn";
+  }
+  // Width and height are unsigned words: a huge picture never fits, it does not wrap negative.
+  for (const auto& image : {MakeImage(0xFFF8, 1, {1}), MakeImage(8, 0xFFFF, {1}), MakeImage(8, 201, {1})}) {
+    EXPECT_EQ(EndStatus([&] { PutImage(0, 0, image); }), 5);
     EXPECT_EQ(PixelsNot(Screen, 0), 0) << "nothing drawn";
   }
 }
