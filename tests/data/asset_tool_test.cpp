@@ -3,6 +3,7 @@
 // pictures survive a trip out to PNG and back.
 #include <png.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "data_fixture.h"
@@ -145,4 +146,24 @@ TEST(AssetTool, ImportRefusesAColourOutsideThePalette) {
             std::string::npos)
       << run.output;
   EXPECT_FALSE(fs::exists(assets + "/tiles/point.txt"));
+}
+
+TEST(AssetTool, ExportAllDrawsEveryShippedFileFromARelativeDataDirectory) {
+  std::string out = MakeScratchDir("export-all");
+  // The tool runs from the source tree so that "data" is a relative name.
+  std::string command = "cd \"" + kSource + "\" && \"" + GLIMMER_ASSETS_TOOL + "\" export-all data \"" + out + "\"";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  int pictures = 0;
+  for (const auto& entry : fs::directory_iterator(out + "/tiles")) pictures += entry.path().extension() == ".png";
+  EXPECT_EQ(pictures, 56);
+  RgbImage palette = ReadPng(out + "/palette.png");
+  ASSERT_EQ(palette.width, 256);
+  EXPECT_EQ(palette.At(15 * 16 + 8, 8), 0xFFFFFFu) << "entry 15 is the default white";
+  EXPECT_EQ(palette.At(1 * 16 + 8, 8), 0x0000AAu) << "entry 1 is the default blue";
+  for (const char* map : {"gwendor", "castle1", "castle2", "town1"}) {
+    RgbImage shown = ReadPng(out + "/maps/" + map + ".png");
+    EXPECT_EQ(shown.width, 70 * 16) << map;
+    EXPECT_EQ(shown.height, 70 * 16) << map;
+  }
+  EXPECT_TRUE(fs::exists(out + "/font.png"));
 }

@@ -69,8 +69,11 @@ RgbImage PaletteSheet(const GamePalette& palette) {
 }
 
 RgbImage FontSheet(const std::string& dataDir, int scale) {
+  // The game loads its font from the current directory; the tool's own stays as it was.
+  std::string toolDirectory = CurrentDirectory();
   SetStartDirectory(fs::absolute(dataDir).string());
   RunGameService("fontdata.dat", [] { LoadFont(); });
+  SetStartDirectory(toolDirectory);
   const int cellW = 6 * scale + 2, cellH = 8 * scale + 2;
   const char* samples[] = {"Welcome to Castle Gwendor, brave Brek!",
                            "The quick brown fox jumps over the lazy dog.",

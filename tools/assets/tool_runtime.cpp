@@ -32,7 +32,7 @@ void RunGameService(const std::string& what, const std::function<void()>& servic
     CloseFile();
     std::string report = gHost->ConsoleText().substr(reportStart);
     while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
-    if (report.empty()) report = "stopped with status " + std::to_string(exit.status);
+    if (report.empty()) report = std::string(ErrorMessage(static_cast<int16_t>(exit.status)));
     throw ToolError(what + ": " + report);
   }
 }
