@@ -15,7 +15,8 @@ namespace {
 
 const std::string kSource = GLIMMER_SOURCE_DIR;
 
-void WriteFiles(const std::string& root, const std::vector<std::pair<std::string, std::string>>& files) {
+void WriteFiles(const std::string& root,
+                const std::vector<std::pair<std::string, std::string>>& files) {
   for (const auto& [name, text] : files) {
     fs::create_directories(fs::path(root / fs::path(name)).parent_path());
     WriteWholeFile((fs::path(root) / name).string(), text);
@@ -24,8 +25,9 @@ void WriteFiles(const std::string& root, const std::vector<std::pair<std::string
 
 const char* const kSmallPalette = "default 0 31\nramp moss 32 1,2,3 10,20,30 63,0,7\n";
 // A 3x2 pointer: transparent corners around two moss colours and a default colour.
-const char* const kSmallPoint = "legend\n. 0\na moss.1\nb moss.2 # the bright tip\nc 15\n"
-                                "pixels\n.ab\ncb.\n";
+const char* const kSmallPoint =
+    "legend\n. 0\na moss.1\nb moss.2 # the bright tip\nc 15\n"
+    "pixels\n.ab\ncb.\n";
 
 }  // namespace
 
@@ -55,9 +57,9 @@ TEST(AssetTool, BuildWritesExactBytesAndThenFindsNothingToChange) {
   EXPECT_EQ(point, expected);
   const std::string palette = ReadWholeFile(data + "/nmedia.pal");
   ASSERT_EQ(palette.size(), 7u + 1024u);
-  EXPECT_EQ(palette.substr(7 + 4 * 15, 4), std::string("\x3F\x3F\x3F\0", 4));   // default white
-  EXPECT_EQ(palette.substr(7 + 4 * 34, 4), std::string("\x3F\x00\x07\0", 4));   // moss.2
-  EXPECT_EQ(palette.substr(7 + 4 * 35, 4), std::string(4, '\0'));               // never given
+  EXPECT_EQ(palette.substr(7 + 4 * 15, 4), std::string("\x3F\x3F\x3F\0", 4));  // default white
+  EXPECT_EQ(palette.substr(7 + 4 * 34, 4), std::string("\x3F\x00\x07\0", 4));  // moss.2
+  EXPECT_EQ(palette.substr(7 + 4 * 35, 4), std::string(4, '\0'));              // never given
 
   ToolRun again = RunAssetsTool("check " + assets + " " + data);
   EXPECT_EQ(again.status, 0) << again.output;
@@ -75,21 +77,32 @@ TEST(AssetTool, RefusesBadSourcesNamingFileAndLine) {
   };
   const std::string talkEnd = "@\n[advisor]\nYes.*\n@\n";
   const Case cases[] = {
-      {"tiles/point.txt", "legend\n. 0\npixels\n.x\n", "tiles/point.txt:4: unknown legend character 'x'"},
-      {"tiles/point.txt", "legend\n. 0\npixels\n...\n..\n", "tiles/point.txt:5: row is 2 characters"},
+      {"tiles/point.txt", "legend\n. 0\npixels\n.x\n",
+       "tiles/point.txt:4: unknown legend character 'x'"},
+      {"tiles/point.txt", "legend\n. 0\npixels\n...\n..\n",
+       "tiles/point.txt:5: row is 2 characters"},
       {"tiles/grass1.txt", "legend\n. 0\npixels\n..\n", "grass1.mdt must be 16x16 pixels, not 2x1"},
-      {"tiles/point.txt", "legend\na moss.9\npixels\na\n", "tiles/point.txt:2: \"moss.9\" names no palette entry"},
-      {"tiles/nothing.txt", "legend\n. 0\npixels\n.\n", "nothing.mdt is not one of the game's 56 pictures"},
-      {"palette.txt", "default 0 31\nentry 7 1,2,3\n", "palette.txt:2: palette entry 7 is given twice"},
+      {"tiles/point.txt", "legend\na moss.9\npixels\na\n",
+       "tiles/point.txt:2: \"moss.9\" names no palette entry"},
+      {"tiles/nothing.txt", "legend\n. 0\npixels\n.\n",
+       "nothing.mdt is not one of the game's 56 pictures"},
+      {"palette.txt", "default 0 31\nentry 7 1,2,3\n",
+       "palette.txt:2: palette entry 7 is given twice"},
       {"palette.txt", "default 0 15\n", "palette entry 17 differs from the default palette"},
       {"palette.txt", "default 0 31\nramp x 40 1,2,64\n", "palette.txt:2: colour must be r,g,b"},
-      {"maps/town1.txt", "style 2\nview 0 0\nlegend\n. 1\ngrid\n.\n", "maps/town1.txt:1: the style must be 0, 1 or 3"},
-      {"maps/town1.txt", "style 0\nview 0 0\nlegend\n. 1\ngrid\n..\n.\n", "maps/town1.txt:7: row is 1 characters"},
-      {"dialogue.txt", "[king]\n" + std::string(53, 'a') + "*\n" + talkEnd, "dialogue.txt:2: row is 53 characters"},
-      {"dialogue.txt", "[king]\nSay \"hello\".*\n" + talkEnd, "dialogue.txt:2: a talk cannot hold '\"'"},
+      {"maps/town1.txt", "style 2\nview 0 0\nlegend\n. 1\ngrid\n.\n",
+       "maps/town1.txt:1: the style must be 0, 1 or 3"},
+      {"maps/town1.txt", "style 0\nview 0 0\nlegend\n. 1\ngrid\n..\n.\n",
+       "maps/town1.txt:7: row is 1 characters"},
+      {"dialogue.txt", "[king]\n" + std::string(53, 'a') + "*\n" + talkEnd,
+       "dialogue.txt:2: row is 53 characters"},
+      {"dialogue.txt", "[king]\nSay \"hello\".*\n" + talkEnd,
+       "dialogue.txt:2: a talk cannot hold '\"'"},
       {"dialogue.txt", "[king]\nNo marker\n" + talkEnd, "dialogue.txt:2: a row ends with '*'"},
-      {"dialogue.txt", "[advisor]\nx*\n@\n", "dialogue.txt:1: expected the sections [king] and then [advisor]"},
-      {"fonts/game6x8.txt", "char 1 x\n......\n", "fonts/game6x8.txt:1: char 1 has only 1 of 8 rows"},
+      {"dialogue.txt", "[advisor]\nx*\n@\n",
+       "dialogue.txt:1: expected the sections [king] and then [advisor]"},
+      {"fonts/game6x8.txt", "char 1 x\n......\n",
+       "fonts/game6x8.txt:1: char 1 has only 1 of 8 rows"},
   };
   for (const Case& c : cases) {
     std::string assets = MakeScratchDir("assets-bad"), data = MakeScratchDir("data-bad");
@@ -151,10 +164,12 @@ TEST(AssetTool, ImportRefusesAColourOutsideThePalette) {
 TEST(AssetTool, ExportAllDrawsEveryShippedFileFromARelativeDataDirectory) {
   std::string out = MakeScratchDir("export-all");
   // The tool runs from the source tree so that "data" is a relative name.
-  std::string command = "cd \"" + kSource + "\" && \"" + GLIMMER_ASSETS_TOOL + "\" export-all data \"" + out + "\"";
+  std::string command =
+      "cd \"" + kSource + "\" && \"" + GLIMMER_ASSETS_TOOL + "\" export-all data \"" + out + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0);
   int pictures = 0;
-  for (const auto& entry : fs::directory_iterator(out + "/tiles")) pictures += entry.path().extension() == ".png";
+  for (const auto& entry : fs::directory_iterator(out + "/tiles"))
+    pictures += entry.path().extension() == ".png";
   EXPECT_EQ(pictures, 56);
   RgbImage palette = ReadPng(out + "/palette.png");
   ASSERT_EQ(palette.width, 256);

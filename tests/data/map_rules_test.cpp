@@ -142,8 +142,10 @@ TEST_F(MapRules, EveryArrivalStandsOnOpenGroundWithItsWaysOpen) {
     }
     for (const MapPlan& plan : kMaps) {
       if (std::string(plan.name) != arrival.map) continue;
-      for (int16_t warp : plan.warps) EXPECT_TRUE(codesReached.count(warp)) << "no way to warp " << warp;
-      for (int16_t code : plan.faced) EXPECT_TRUE(codesFaced.count(code)) << "no way to face " << code;
+      for (int16_t warp : plan.warps)
+        EXPECT_TRUE(codesReached.count(warp)) << "no way to warp " << warp;
+      for (int16_t code : plan.faced)
+        EXPECT_TRUE(codesFaced.count(code)) << "no way to face " << code;
     }
   }
 }

@@ -44,7 +44,8 @@ TEST_F(DataTest, FontCellsAreInkOrBlankAndLettersKeepTheirSpacing) {
     for (int row = 1; row <= 8; ++row)
       for (int column = 1; column <= 6; ++column) {
         int16_t cell = FontGlyphs(code, row, column);
-        ASSERT_TRUE(cell == 0 || cell == 1) << "code " << code << " row " << row << " column " << column;
+        ASSERT_TRUE(cell == 0 || cell == 1)
+            << "code " << code << " row " << row << " column " << column;
       }
   for (int code = 33; code <= 126; ++code) {
     EXPECT_TRUE(HasInk(code)) << "printable code " << code << " draws nothing";

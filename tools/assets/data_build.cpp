@@ -24,7 +24,8 @@ std::vector<fs::path> SourcesIn(const fs::path& directory) {
   std::vector<fs::path> found;
   if (!fs::is_directory(directory)) return found;
   for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-    if (entry.is_regular_file() && entry.path().extension() == ".txt") found.push_back(entry.path());
+    if (entry.is_regular_file() && entry.path().extension() == ".txt")
+      found.push_back(entry.path());
   std::sort(found.begin(), found.end());
   return found;
 }

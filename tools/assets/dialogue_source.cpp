@@ -26,8 +26,9 @@ void AddRow(TalkBuilder& talk, const std::string& path, const SourceLine& line) 
   }
   char marker = row.back();
   if (marker != '*' && marker != '&')
-    fail("a row ends with '*' (wait for a key) or '&' (go straight on); a talk ends with a line "
-         "holding only '@'");
+    fail(
+        "a row ends with '*' (wait for a key) or '&' (go straight on); a talk ends with a line "
+        "holding only '@'");
   std::string shown = row.substr(0, row.size() - 1);
   if (shown.size() > kMaxTalkRow)
     fail("row is " + std::to_string(shown.size()) + " characters; the window shows at most 52");
@@ -52,8 +53,8 @@ std::vector<std::string> ReadDialogueSource(const std::string& path) {
     std::string trimmed = SplitWords(line.text).size() == 1 ? SplitWords(line.text)[0] : "";
     if (!trimmed.empty() && trimmed.front() == '[') {
       if (talks.size() == std::size(kSections) || trimmed != kSections[talks.size()])
-        SourceError(path, line.number, "expected the sections [king] and then [advisor], found " +
-                                           trimmed);
+        SourceError(path, line.number,
+                    "expected the sections [king] and then [advisor], found " + trimmed);
       if (!talks.empty() && !talks.back().ended)
         SourceError(path, line.number, "the talk before this section has no closing '@' line");
       talks.emplace_back();

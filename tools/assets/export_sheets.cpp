@@ -19,9 +19,9 @@ namespace {
 constexpr uint32_t kSheetBackground = 0x0000AA;  // the window blue of the game's messages
 constexpr uint32_t kGridLine = 0x5555FF;
 constexpr uint32_t kInk = 0xFFFFFF;
-constexpr uint32_t kBadCell = 0xFF0000;       // a glyph cell holding neither 0 nor 1
-constexpr uint32_t kNoPicture = 0xFF8000;     // a code the tile table gives no picture
-constexpr uint32_t kMissingFile = 0x00FFFF;   // a picture the table names but data/ lacks
+constexpr uint32_t kBadCell = 0xFF0000;      // a glyph cell holding neither 0 nor 1
+constexpr uint32_t kNoPicture = 0xFF8000;    // a code the tile table gives no picture
+constexpr uint32_t kMissingFile = 0x00FFFF;  // a picture the table names but data/ lacks
 constexpr uint32_t kViewOutline = 0xFFFF00;
 
 // One glyph of FontGlyphs at (x, y), cells of scale x scale pixels.

@@ -22,9 +22,9 @@ bool ParseCharHeader(const std::string& text, int& code, std::string& label) {
 
 void CheckGlyphRow(const SourceFile& file, const SourceLine& line, int width) {
   if (static_cast<int>(line.text.size()) != width)
-    SourceError(file.path, line.number, "glyph row must be " + std::to_string(width) +
-                                            " characters of '#' and '.', found " +
-                                            std::to_string(line.text.size()));
+    SourceError(file.path, line.number,
+                "glyph row must be " + std::to_string(width) +
+                    " characters of '#' and '.', found " + std::to_string(line.text.size()));
   for (char c : line.text)
     if (c != '#' && c != '.')
       SourceError(file.path, line.number,
@@ -42,20 +42,22 @@ std::vector<Glyph> ReadGlyphFile(const std::string& path, const GlyphShape& shap
     if (IsCommentOrBlank(line.text)) continue;
     Glyph glyph;
     if (!ParseCharHeader(line.text, glyph.code, glyph.label))
-      SourceError(file.path, line.number, "expected \"char CODE LABEL\", found \"" + line.text + "\"");
+      SourceError(file.path, line.number,
+                  "expected \"char CODE LABEL\", found \"" + line.text + "\"");
     int expected = shape.firstCode + static_cast<int>(glyphs.size());
     if (glyph.code != expected)
-      SourceError(file.path, line.number, "expected char " + std::to_string(expected) +
-                                              " next, found char " + std::to_string(glyph.code));
+      SourceError(file.path, line.number,
+                  "expected char " + std::to_string(expected) + " next, found char " +
+                      std::to_string(glyph.code));
     if (glyph.code > shape.lastCode)
-      SourceError(file.path, line.number, "char " + std::to_string(glyph.code) +
-                                              " is past the last code " +
-                                              std::to_string(shape.lastCode));
+      SourceError(file.path, line.number,
+                  "char " + std::to_string(glyph.code) + " is past the last code " +
+                      std::to_string(shape.lastCode));
     for (int row = 0; row < shape.height; ++row) {
       if (at >= file.lines.size())
-        SourceError(file.path, line.number, "char " + std::to_string(glyph.code) + " has only " +
-                                                std::to_string(row) + " of " +
-                                                std::to_string(shape.height) + " rows");
+        SourceError(file.path, line.number,
+                    "char " + std::to_string(glyph.code) + " has only " + std::to_string(row) +
+                        " of " + std::to_string(shape.height) + " rows");
       CheckGlyphRow(file, file.lines[at], shape.width);
       glyph.rows.push_back(file.lines[at++].text);
     }
@@ -63,10 +65,10 @@ std::vector<Glyph> ReadGlyphFile(const std::string& path, const GlyphShape& shap
   }
   int count = shape.lastCode - shape.firstCode + 1;
   if (static_cast<int>(glyphs.size()) != count)
-    SourceError(file.path, 0, "holds " + std::to_string(glyphs.size()) + " characters, codes " +
-                                  std::to_string(shape.firstCode) + ".." +
-                                  std::to_string(shape.lastCode) + " need " +
-                                  std::to_string(count));
+    SourceError(file.path, 0,
+                "holds " + std::to_string(glyphs.size()) + " characters, codes " +
+                    std::to_string(shape.firstCode) + ".." + std::to_string(shape.lastCode) +
+                    " need " + std::to_string(count));
   return glyphs;
 }
 
@@ -74,8 +76,8 @@ namespace {
 
 // One table of the generated source: a line of row bytes a character, bit 7 the leftmost pixel.
 std::string RomTable(const std::vector<Glyph>& glyphs, const std::string& name, int height) {
-  std::string out = "const std::array<std::array<uint8_t, " + std::to_string(height) +
-                    ">, 128> " + name + " = {{\n";
+  std::string out = "const std::array<std::array<uint8_t, " + std::to_string(height) + ">, 128> " +
+                    name + " = {{\n";
   for (const Glyph& glyph : glyphs) {
     out += "    {{";
     for (int row = 0; row < height; ++row) {

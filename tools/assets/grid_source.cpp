@@ -13,8 +13,9 @@ void ReadLegendLine(GridSource& source, const SourceLine& line) {
     SourceError(source.file.path, line.number,
                 "a legend line is one character, a blank and its value: \"" + line.text + "\"");
   std::vector<std::string> words = SplitWords(line.text.substr(at + 1));
-  if (words.empty()) SourceError(source.file.path, line.number, std::string("legend character '") +
-                                                                    key + "' has no value");
+  if (words.empty())
+    SourceError(source.file.path, line.number,
+                std::string("legend character '") + key + "' has no value");
   // Words after the value describe it for the reader ("T -1 tree", "a grass.2 # lit").
   if (key < 33 || key > 126)
     SourceError(source.file.path, line.number, "a legend character must be printable ASCII");
@@ -67,7 +68,8 @@ GridSource ReadGridSource(const std::string& path, const std::string& gridKeywor
     }
   }
   if (section != Section::Grid)
-    SourceError(source.file.path, 0, "needs a \"legend\" line and then a \"" + gridKeyword + "\" line");
+    SourceError(source.file.path, 0,
+                "needs a \"legend\" line and then a \"" + gridKeyword + "\" line");
   if (source.rows.empty()) SourceError(source.file.path, 0, "the grid has no rows");
   return source;
 }

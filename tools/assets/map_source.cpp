@@ -14,8 +14,9 @@ long HeaderNumber(const std::string& path, const SourceLine& line, const std::st
                   long low, long high, const char* what) {
   long value = 0;
   if (!ParseInt(word, value) || value < low || value > high)
-    SourceError(path, line.number, std::string(what) + " must be " + std::to_string(low) + ".." +
-                                       std::to_string(high) + ", not \"" + word + "\"");
+    SourceError(path, line.number,
+                std::string(what) + " must be " + std::to_string(low) + ".." +
+                    std::to_string(high) + ", not \"" + word + "\"");
   return value;
 }
 
@@ -34,9 +35,9 @@ void ReadHeader(MapSource& map, const GridSource& source) {
       map.viewY = static_cast<int>(HeaderNumber(path, line, words[2], -8, 47, "ViewY"));
       view = true;
     } else {
-      SourceError(path, line.number,
-                  "expected \"style N\" or \"view X Y\" before the legend, found \"" + line.text +
-                      "\"");
+      SourceError(
+          path, line.number,
+          "expected \"style N\" or \"view X Y\" before the legend, found \"" + line.text + "\"");
     }
   }
   if (!style || !view) SourceError(path, 0, "needs a \"style\" and a \"view\" line");
@@ -60,8 +61,8 @@ MapSource ReadMapSource(const std::string& path) {
   if (map.rows > kMaxSide)
     SourceError(path, source.rows[kMaxSide].number, "a map holds at most 60 rows");
   if (map.columns > kMaxSide)
-    SourceError(path, source.rows.front().number, "a map holds at most 60 columns, this row has " +
-                                                      std::to_string(map.columns));
+    SourceError(path, source.rows.front().number,
+                "a map holds at most 60 columns, this row has " + std::to_string(map.columns));
   for (const SourceLine& row : source.rows)
     for (char key : row.text) map.cells.push_back(codes[key]);
   return map;

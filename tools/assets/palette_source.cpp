@@ -95,9 +95,10 @@ void ReadEntry(PaletteSource& palette, const LineContext& at,
 void CheckFixedEntries(const PaletteSource& palette, const std::string& path) {
   for (int i = 0; i < kFixedDefaultEntries; ++i)
     if (palette.colours[i] != DefaultPalette()[i])
-      SourceError(path, 0, "palette entry " + std::to_string(i) +
-                               " differs from the default palette; entries 0..31 must keep "
-                               "the display's standard colours (use \"default 0 31\")");
+      SourceError(path, 0,
+                  "palette entry " + std::to_string(i) +
+                      " differs from the default palette; entries 0..31 must keep "
+                      "the display's standard colours (use \"default 0 31\")");
 }
 
 }  // namespace
@@ -131,13 +132,15 @@ PaletteSource ReadPaletteSource(const std::string& path) {
 
 std::vector<uint8_t> PaletteBytes(const PaletteSource& palette) {
   std::vector<uint8_t> bytes;
-  for (const Rgb& colour : palette.colours) bytes.insert(bytes.end(), {colour.r, colour.g, colour.b, 0});
+  for (const Rgb& colour : palette.colours)
+    bytes.insert(bytes.end(), {colour.r, colour.g, colour.b, 0});
   return bytes;
 }
 
 int ResolveColour(const PaletteSource& palette, const std::string& reference) {
   long number = 0;
-  if (ParseInt(reference, number)) return number >= 0 && number <= 255 ? static_cast<int>(number) : -1;
+  if (ParseInt(reference, number))
+    return number >= 0 && number <= 255 ? static_cast<int>(number) : -1;
   auto found = palette.names.find(reference);
   return found == palette.names.end() ? -1 : found->second;
 }

@@ -4,20 +4,21 @@
 #include <algorithm>
 #include <map>
 
-#include "grid_source.h"
 #include "gfx/tiles.h"
+#include "grid_source.h"
 #include "tool_error.h"
 
 void CheckPictureSize(const std::string& where, const std::string& name, int width, int height) {
-  if (PictureIndex(name) < 0)
-    SourceError(where, 0, name + " is not one of the game's 56 pictures");
+  if (PictureIndex(name) < 0) SourceError(where, 0, name + " is not one of the game's 56 pictures");
   if (name == "point.mdt") {
     if (width < 1 || width > 9 || height < 1 || height > 9)
-      SourceError(where, 0, "point.mdt must be 1..9 by 1..9 pixels, not " +
-                                std::to_string(width) + "x" + std::to_string(height));
+      SourceError(where, 0,
+                  "point.mdt must be 1..9 by 1..9 pixels, not " + std::to_string(width) + "x" +
+                      std::to_string(height));
   } else if (width != 16 || height != 16) {
-    SourceError(where, 0, name + " must be 16x16 pixels, not " + std::to_string(width) + "x" +
-                              std::to_string(height));
+    SourceError(where, 0,
+                name + " must be 16x16 pixels, not " + std::to_string(width) + "x" +
+                    std::to_string(height));
   }
 }
 
@@ -30,8 +31,7 @@ PictureSource ReadPictureSource(const std::string& path, const std::string& name
   for (const auto& [key, entry] : source.legend) {
     if (key == '#') SourceError(path, entry.line, "'#' cannot be a legend character");
     int index = ResolveColour(palette, entry.value);
-    if (index < 0)
-      SourceError(path, entry.line, "\"" + entry.value + "\" names no palette entry");
+    if (index < 0) SourceError(path, entry.line, "\"" + entry.value + "\" names no palette entry");
     colours[key] = static_cast<uint8_t>(index);
   }
   PictureSource picture;
