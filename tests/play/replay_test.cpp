@@ -294,3 +294,78 @@ TEST(ReplayPlay, TheFontErrorScreenIsSnappedInTheMessageMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The entries of a palette file: a 7-byte header, then red, green, blue and a spare byte each.
+std::vector<std::array<int, 3>> PaletteFileEntries(const std::string& path) {
+  const std::string bytes = ReadWholeFile(path);
+  std::vector<std::array<int, 3>> entries;
+  for (size_t at = 7; at + 3 <= bytes.size() && entries.size() < 256; at += 4) {
+    entries.push_back({bytes[at] & 63, bytes[at + 1] & 63, bytes[at + 2] & 63});
+  }
+  return entries;
+}
+
+TEST(ReplayPlay, AfterStartUpTheFirstMapIsShownInTheGamePalette) {
+  const PlayRun run = Play("space\nsnap:start\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.console, "FONTDATA.DAT found in \n");
+  const Snapshot start = LoadSnapshot(run.outDir, "start");
+  EXPECT_EQ(start.String("mode"), "graphics");
+  EXPECT_EQ(start.String("map"), "maps\\gwendor.map");
+  EXPECT_EQ(start.Number("draws"), 1) << "the first view, drawn once";
+  EXPECT_EQ(start.Number("Facing"), 0);
+  const auto gamePalette = PaletteFileEntries(std::string(GLIMMER_DATA_DIR) + "/nmedia.pal");
+  ASSERT_EQ(gamePalette.size(), 256u);
+  EXPECT_EQ(start.palette, gamePalette);
+  EXPECT_NE(start.palette, AsTriples(DefaultPalette()));
+  // The hero's sprite stands at (160, 92) in colours of the game's palette.
+  const RgbImage picture = LoadSnapshotPng(run.outDir, "start");
+  std::set<uint32_t> shown;
+  for (const auto& [r, g, b] : gamePalette) {
+    shown.insert(Widened(Rgb{uint8_t(r), uint8_t(g), uint8_t(b)}));
+  }
+  for (int y = 92; y < 108; ++y) {
+    for (int x = 160; x < 176; ++x) EXPECT_TRUE(shown.count(picture.At(x, y))) << x << "," << y;
+  }
+}
+
+TEST(ReplayPlay, KeysOfOneBatchArriveTogetherAndTheStepFlushesTheRest) {
+  // Two rights in one batch: the second is waiting when the first step ends and is flushed.
+  // Two rights on two lines: the second comes when the game asks again, and walks.
+  const PlayRun together = Play("space\nsnap:start\nright right\nsnap:after\n");
+  const PlayRun apart = Play("space\nsnap:start\nright\nright\nsnap:after\n");
+  const Snapshot start = LoadSnapshot(together.outDir, "start");
+  const Snapshot one = LoadSnapshot(together.outDir, "after");
+  const Snapshot two = LoadSnapshot(apart.outDir, "after");
+  EXPECT_EQ(one.Number("ViewX"), start.Number("ViewX") + 1);
+  EXPECT_EQ(two.Number("ViewX"), start.Number("ViewX") + 2);
+  // A step is eight slid views and the main loop's own redraw.
+  EXPECT_EQ(one.Number("draws"), start.Number("draws") + 9);
+  EXPECT_EQ(two.Number("draws"), start.Number("draws") + 18);
+  // The virtual clock moves only while the game waits for a retrace, the same for each step,
+  // and each wait ends on a frame boundary of the 70 Hz display.
+  EXPECT_GT(one.Number("frames"), start.Number("frames"));
+  EXPECT_EQ(two.Number("frames") - start.Number("frames"),
+            2 * (one.Number("frames") - start.Number("frames")));
+  EXPECT_NEAR(two.Real("time_ms"), two.Number("frames") * 1000.0 / 70, 0.001);
+}
+
+TEST(ReplayProgram, QuitEndsWithTheCreditsPageAsTheEndSnapshotAndStatus0) {
+  const ProcessRun run = PlayProcess(
+      "space\nesc\nright\ndown\ndown\ndown\nspace\nsnap:credits\nup\nsnap:never\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.stdoutText, "FONTDATA.DAT found in \n") << "the start-up console's one line";
+  EXPECT_EQ(run.stderrText, "");
+  // The end snapshot shows the credits page as it stood when the program ended, before the
+  // console came back; the batch after the ending key was never taken.
+  EXPECT_EQ(FilesIn(run.outDir),
+            (std::vector<std::string>{"credits.json", "credits.png", "end.json", "end.png"}));
+  const Snapshot end = LoadSnapshot(run.outDir, "end");
+  EXPECT_EQ(end.String("mode"), "graphics");
+  EXPECT_EQ(end.Number("draws"), LoadSnapshot(run.outDir, "credits").Number("draws"));
+  EXPECT_EQ(ReadWholeFile(run.outDir + "/end.png"), ReadWholeFile(run.outDir + "/credits.png"));
+}
+
+}  // namespace
