@@ -106,6 +106,13 @@ TEST_F(FileServicesTest, SaveDumpFailures) {
   EXPECT_EQ(ExitStatus([&] { SaveDumpFile("huge.mdt", tooLong); }), 5) << "no length word for it";
 }
 
+TEST_F(FileServicesTest, SaveDumpThatCannotBeWrittenIsDiskFull) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
+  const std::array<uint8_t, 3> data = {1, 2, 3};
+  // A name from the root is a host path; every write to /dev/full fails for want of space.
+  EXPECT_EQ(ExitStatus([&] { SaveDumpFile("/dev/full", data); }), 61) << "Disk full";
+}
+
 TEST_F(FileServicesTest, LoadDumpOfMissingFile) {
   std::vector<uint8_t> buffer = Buffer(8);
   EXPECT_EQ(ExitStatus([&] { LoadDumpFile("none.mdt", buffer); }), 53);
