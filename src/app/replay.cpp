@@ -82,9 +82,8 @@ class HostGuard {
 
 std::vector<ScriptBatch> ParseScript(std::string_view text) {
   std::vector<ScriptBatch> batches;
-  ForEachBatchLine(text, [&](int, std::vector<std::string> tokens) {
-    batches.push_back(std::move(tokens));
-  });
+  ForEachBatchLine(
+      text, [&](int, std::vector<std::string> tokens) { batches.push_back(std::move(tokens)); });
   return batches;
 }
 
@@ -94,9 +93,8 @@ std::optional<std::string> KeyForToken(std::string_view token) {
     std::string key;
   };
   static const Named kNamed[] = {
-      {"up", ScanKey(72)},    {"down", ScanKey(80)}, {"left", ScanKey(75)},
-      {"right", ScanKey(77)}, {"f1", ScanKey(59)},   {"esc", "\x1b"},
-      {"space", " "},         {"enter", "\r"},
+      {"up", ScanKey(72)}, {"down", ScanKey(80)}, {"left", ScanKey(75)}, {"right", ScanKey(77)},
+      {"f1", ScanKey(59)}, {"esc", "\x1b"},       {"space", " "},        {"enter", "\r"},
   };
   for (const Named& named : kNamed) {
     if (token == named.token) return named.key;

@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
   try {
-    const ReplayResult result = RunReplay(ParseScript(text.str()), options.dataDir,
-                                          options.outDir);
+    const ReplayResult result = RunReplay(ParseScript(text.str()), options.dataDir, options.outDir);
     std::cout << result.console << std::flush;
     return result.status;
   } catch (const std::exception& failure) {

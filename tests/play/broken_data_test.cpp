@@ -37,8 +37,8 @@ void EditField(const std::string& path, size_t index, const std::string& value) 
 
 // A memory-dump file whose length word and data are `length` bytes long.
 void WriteDump(const std::string& path, uint16_t length) {
-  std::string bytes = {'\xfd', 0, 0, 0, 0, static_cast<char>(length & 0xff),
-                       static_cast<char>(length >> 8)};
+  std::string bytes = {
+      '\xfd', 0, 0, 0, 0, static_cast<char>(length & 0xff), static_cast<char>(length >> 8)};
   bytes.append(length, '\x11');
   WriteWholeFile(path, bytes);
 }
@@ -60,26 +60,26 @@ const Fault kFaults[] = {
      "Path not found", 76, "graphics"},
     {"no tiles directory", [](const std::string& d) { fs::remove_all(d + "/tiles"); },
      "Path not found", 76, "graphics"},
-    {"no first map", [](const std::string& d) { fs::remove(d + "/" + kMap); },
-     "File not found", 53, "graphics"},
-    {"no font", [](const std::string& d) { fs::remove(d + "/fontdata.dat"); },
-     "File not found", 53, "console"},
+    {"no first map", [](const std::string& d) { fs::remove(d + "/" + kMap); }, "File not found", 53,
+     "graphics"},
+    {"no font", [](const std::string& d) { fs::remove(d + "/fontdata.dat"); }, "File not found", 53,
+     "console"},
     // The font loader has already left the console for the graphics mode.
-    {"no dialogue", [](const std::string& d) { fs::remove(d + "/diag.dat"); },
-     "File not found", 53, "graphics"},
-    {"no palette", [](const std::string& d) { fs::remove(d + "/nmedia.pal"); },
-     "File not found", 53, "graphics"},
+    {"no dialogue", [](const std::string& d) { fs::remove(d + "/diag.dat"); }, "File not found", 53,
+     "graphics"},
+    {"no palette", [](const std::string& d) { fs::remove(d + "/nmedia.pal"); }, "File not found",
+     53, "graphics"},
     {"no mask picture", [](const std::string& d) { fs::remove(d + "/tiles/yf1mask.mdt"); },
      "File not found", 53, "graphics"},
     {"truncated picture",
      [](const std::string& d) { fs::resize_file(d + "/tiles/grass1.mdt", 7 + 100); },
      "Bad file mode", 54, "graphics"},
     {"picture longer than its buffer",
-     [](const std::string& d) { WriteDump(d + "/tiles/grass1.mdt", 261); },
-     "Bad file mode", 54, "graphics"},
+     [](const std::string& d) { WriteDump(d + "/tiles/grass1.mdt", 261); }, "Bad file mode", 54,
+     "graphics"},
     {"palette longer than its buffer",
-     [](const std::string& d) { WriteDump(d + "/nmedia.pal", 1027); },
-     "Bad file mode", 54, "graphics"},
+     [](const std::string& d) { WriteDump(d + "/nmedia.pal", 1027); }, "Bad file mode", 54,
+     "graphics"},
     {"map one field short",
      [](const std::string& d) {
        auto fields = NumberFields(ReadWholeFile(d + "/" + kMap));
@@ -87,13 +87,11 @@ const Fault kFaults[] = {
        WriteFields(d + "/" + kMap, fields);
      },
      "Input past end of file", 62, "graphics"},
-    {"map cell out of range",
-     [](const std::string& d) { EditField(d + "/" + kMap, 5, "40000"); },
+    {"map cell out of range", [](const std::string& d) { EditField(d + "/" + kMap, 5, "40000"); },
      "Overflow", 6, "graphics"},
     // 99 declared rows: the first rows fit the grid and the rest are read as fields that are
     // not stored, but the file holds only its real rows, so the reading runs out.
-    {"map declaring 99 rows",
-     [](const std::string& d) { EditField(d + "/" + kMap, 3, "99"); },
+    {"map declaring 99 rows", [](const std::string& d) { EditField(d + "/" + kMap, 3, "99"); },
      "Input past end of file", 62, "graphics"},
     {"dialogue with one field",
      [](const std::string& d) { WriteWholeFile(d + "/diag.dat", "\"Well met.\"\r\n"); },
@@ -122,8 +120,7 @@ TEST(BrokenData, EachFaultStopsTheGameWithItsMessage) {
     // Exactly one report line: the message, then where it arose.
     const std::string prefix = std::string(fault.message) + " in module ";
     EXPECT_EQ(run.stderrText.rfind(prefix, 0), 0u) << run.stderrText;
-    EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1)
-        << run.stderrText;
+    EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
     EXPECT_EQ(Listing(data), before) << "the game writes no file";
     // The report stands on the display the game was in: on the start-up console (which the
     // runner prints) only when the game had not left it yet.

@@ -43,7 +43,9 @@ class SnapshotReader {
   }
   bool Good() const { return error_.empty(); }
   void SkipBlanks() {
-    while (at_ < text_.size() && std::string_view(" \t\r\n").find(text_[at_]) != std::string_view::npos) ++at_;
+    while (at_ < text_.size() &&
+           std::string_view(" \t\r\n").find(text_[at_]) != std::string_view::npos)
+      ++at_;
   }
   bool Take(char c) {
     SkipBlanks();
@@ -156,7 +158,9 @@ class SnapshotReader {
 
   char Escape(char c) {
     switch (c) {
-      case '"': case '\\': case '/': return c;
+      case '"':
+      case '\\':
+      case '/': return c;
       case 'n': return '\n';
       case 'r': return '\r';
       case 't': return '\t';
@@ -259,14 +263,13 @@ ProcessRun PlayProcess(std::string_view script, const std::string& dataDir) {
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::string program = GLIMMER_REPLAY;
-  std::vector<std::string> arguments = {program, "--data", dataDir, "--out", run.outDir,
-                                        scriptPath};
+  std::vector<std::string> arguments = {program, "--data",   dataDir,
+                                        "--out", run.outDir, scriptPath};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   pid_t child = 0;
-  const int spawned =
-      posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
@@ -324,9 +327,8 @@ void ForEachField(std::string_view text, Visit visit) {
 
 std::vector<std::string> NumberFields(std::string_view text) {
   std::vector<std::string> fields;
-  ForEachField(text, [&](size_t start, size_t length) {
-    fields.emplace_back(text.substr(start, length));
-  });
+  ForEachField(
+      text, [&](size_t start, size_t length) { fields.emplace_back(text.substr(start, length)); });
   return fields;
 }
 

@@ -1,7 +1,8 @@
 // The headless runner: scripts and key tokens, snapshot files, and whole plays through it.
+#include "app/replay.h"
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 
 #include "app/json_writer.h"
 #include "app/png_writer.h"
-#include "app/replay.h"
 #include "platform/runtime.h"
 #include "play/play_support.h"
 
@@ -30,12 +30,24 @@ TEST(ReplayScript, KeyTokensGiveTheKeyStringsReadKeyReturns) {
     const char* token;
     std::string key;
   } cases[] = {
-      {"up", Key({0, 72})},      {"down", Key({0, 80})},    {"left", Key({0, 75})},
-      {"right", Key({0, 77})},   {"esc", Key({27})},        {"space", Key({32})},
-      {"enter", Key({13})},      {"f1", Key({0, 59})},      {"m", "m"},
-      {"M", "M"},                {"q", "q"},                {"#", "#"},
-      {"char:13", Key({13})},    {"char:109", "m"},         {"char:255", Key({255})},
-      {"scan:59", Key({0, 59})}, {"scan:0", Key({0, 0})},   {"scan:255", Key({0, 255})},
+      {"up", Key({0, 72})},
+      {"down", Key({0, 80})},
+      {"left", Key({0, 75})},
+      {"right", Key({0, 77})},
+      {"esc", Key({27})},
+      {"space", Key({32})},
+      {"enter", Key({13})},
+      {"f1", Key({0, 59})},
+      {"m", "m"},
+      {"M", "M"},
+      {"q", "q"},
+      {"#", "#"},
+      {"char:13", Key({13})},
+      {"char:109", "m"},
+      {"char:255", Key({255})},
+      {"scan:59", Key({0, 59})},
+      {"scan:0", Key({0, 0})},
+      {"scan:255", Key({0, 255})},
   };
   for (const auto& c : cases) {
     const auto key = KeyForToken(c.token);
@@ -45,9 +57,9 @@ TEST(ReplayScript, KeyTokensGiveTheKeyStringsReadKeyReturns) {
 }
 
 TEST(ReplayScript, TokensThatAreNoKeyAreRefused) {
-  for (const char* token : {"", "UP", "Up", "lfet", "mm", "char:", "char:0", "char:256",
-                            "char:-1", "char:1x", "char: 9", "scan:", "scan:256", "scan:+5",
-                            "snap:title", "é"}) {
+  for (const char* token :
+       {"", "UP", "Up", "lfet", "mm", "char:", "char:0", "char:256", "char:-1", "char:1x",
+        "char: 9", "scan:", "scan:256", "scan:+5", "snap:title", "é"}) {
     EXPECT_FALSE(KeyForToken(token).has_value()) << '"' << token << '"';
   }
 }
@@ -353,8 +365,8 @@ TEST(ReplayPlay, KeysOfOneBatchArriveTogetherAndTheStepFlushesTheRest) {
 }
 
 TEST(ReplayProgram, QuitEndsWithTheCreditsPageAsTheEndSnapshotAndStatus0) {
-  const ProcessRun run = PlayProcess(
-      "space\nesc\nright\ndown\ndown\ndown\nspace\nsnap:credits\nup\nsnap:never\n");
+  const ProcessRun run =
+      PlayProcess("space\nesc\nright\ndown\ndown\ndown\nspace\nsnap:credits\nup\nsnap:never\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.stdoutText, "FONTDATA.DAT found in \n") << "the start-up console's one line";
   EXPECT_EQ(run.stderrText, "");
