@@ -182,7 +182,8 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
   } catch (const ProgramExit& exit) {
     result.status = exit.status;
   }
-  // The game ended by itself without passing the hook (it was already in the console).
+  // EndProgram and FatalError take the end snapshot in the hook; an exit thrown past them still
+  // leaves one, of the display as it stands.
   if (!scriptRanOut && !endWritten) WriteSnapshot(outDir, "end");
   result.console = ConsoleLog();
   return result;
