@@ -57,6 +57,15 @@ void CheckConversion(std::string_view text) {
   }
 }
 
+// The input spelt in the characters of decimal numbers, so the reference check sees many more
+// texts it can judge than raw bytes would give it.
+std::string AsDecimalText(const uint8_t* data, size_t size) {
+  static constexpr char kAlphabet[] = "0123456789.+-eEd";
+  std::string text;
+  for (size_t i = 0; i < size; ++i) text += kAlphabet[data[i] % 16];
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,5 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   });
   CheckConversion(std::string_view(reinterpret_cast<const char*>(data), size));
+  CheckConversion(AsDecimalText(data, size));
   return 0;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "game/game_state.h"
@@ -23,6 +24,14 @@ const std::string& ScratchDirectory() {
     SetStartDirectory(pattern);
     return std::string(pattern);
   }();
+  static const bool removeAtExit = [] {
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    });
+    return true;
+  }();
+  (void)removeAtExit;
   return dir;
 }
 
