@@ -22,7 +22,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DGLIMMER_SANITIZE=address,undefined -DGLIMMER_WITH_SDL=OFF -DGLIMMER_TESTS=OFF \
     -DGLIMMER_BENCH=OFF >/dev/null
 fi
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
+if ! cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >"$build/fuzz-build.log" 2>&1; then
+  tail -30 "$build/fuzz-build.log"
+  exit 1
+fi
 
 work=$build/fuzz-work
 pids=()
