@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 
+#include "game/tile_table.h"
 #include "game/view.h"
 #include "gfx/tiles.h"
 
@@ -12,7 +13,7 @@ struct TileRow {
   std::string_view picture;
 };
 
-// The rows the styles 0, 1 and 3 share; codes 0 and -99 differ by style and are picked below.
+// The rows the styles 0, 1 and 3 share; codes 0 and -99 differ by style and are added below.
 constexpr std::array<TileRow, 40> kSharedTiles = {{
     {-35, "bedbot.mdt"},   {-34, "bedtop.mdt"},   {-33, "cwall.mdt"},    {-29, "redgem.mdt"},
     {-28, "ledgem.mdt"},   {-27, "uedgem.mdt"},   {-26, "dedgem.mdt"},   {-20, "mountain.mdt"},
@@ -26,29 +27,50 @@ constexpr std::array<TileRow, 40> kSharedTiles = {{
     {400, "sup1.mdt"},     {401, "sdown1.mdt"},   {1001, "king1.mdt"},   {1002, "advisor.mdt"},
 }};
 
-// The empty cell (code 0) is the style's ground: grass, water or sky. Code -99 is sky in the
+// The empty cell (code 0) is each style's ground: grass, water or sky. Code -99 is sky in the
 // sky style and shows nothing in the others.
-std::string_view StylePicture(int16_t code, int16_t style) {
-  if (code == 0) {
-    switch (style) {
-      case 0: return "grass1.mdt";
-      case 1: return "water1.mdt";
-      default: return "sky1.mdt";
+struct StyleGround {
+  int16_t style;
+  std::string_view ground, code99;
+};
+constexpr std::array<StyleGround, 3> kStyles = {{
+    {0, "grass1.mdt", ""},
+    {1, "water1.mdt", ""},
+    {3, "sky1.mdt", "sky1.mdt"},
+}};
+
+// The table is looked up once a cell on every redraw, so it is resolved into picture numbers
+// once, not searched by name each time.
+std::array<StyleColumn, 3> BuildColumns() {
+  std::array<StyleColumn, 3> columns{};
+  for (size_t s = 0; s < kStyles.size(); ++s) {
+    StyleColumn& column = columns[s];
+    column.fill(-1);
+    for (const TileRow& row : kSharedTiles) {
+      column[row.code - kLowestTileCode] = static_cast<int8_t>(PictureIndex(row.picture));
+    }
+    column[0 - kLowestTileCode] = static_cast<int8_t>(PictureIndex(kStyles[s].ground));
+    if (!kStyles[s].code99.empty()) {
+      column[-99 - kLowestTileCode] = static_cast<int8_t>(PictureIndex(kStyles[s].code99));
     }
   }
-  if (code == -99) return style == 3 ? "sky1.mdt" : "";
-  for (const TileRow& row : kSharedTiles) {
-    if (row.code == code) return row.picture;
-  }
-  return "";
+  return columns;
 }
 
 }  // namespace
 
+const StyleColumn* TileColumn(int16_t style) {
+  static const std::array<StyleColumn, 3> columns = BuildColumns();
+  switch (style) {
+    case 0: return &columns[0];
+    case 1: return &columns[1];
+    case 3: return &columns[2];
+    default: return nullptr;  // other styles have no table: no cell of theirs is drawn
+  }
+}
+
 std::span<const uint8_t> TilePicture(int16_t code, int16_t style) {
-  // Styles other than 0, 1 and 3 have no table: no cell of theirs is drawn.
-  if (style != 0 && style != 1 && style != 3) return {};
-  const std::string_view name = StylePicture(code, style);
-  if (name.empty()) return {};
-  return Picture(name);
+  const int picture = TilePictureIndex(TileColumn(style), code);
+  if (picture < 0) return {};
+  return PictureBuffers()[picture];
 }

@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
+#include "game/tile_table.h"
 #include "gfx/primitives.h"
 #include "gfx/tiles.h"
 
@@ -24,15 +25,47 @@ std::string_view HeroPicture() {
   }
 }
 
+// The slide of the step in progress: the map moves opposite to the hero's walk, so walking
+// right moves the cells left.
+struct Slide {
+  int dx = 0, dy = 0;
+};
+Slide CurrentSlide() {
+  switch (Facing) {
+    case 4: return {ScrollOffset, 0};
+    case 3: return {-ScrollOffset, 0};
+    case 1: return {0, ScrollOffset};
+    case 2: return {0, -ScrollOffset};
+    default: return {};
+  }
+}
+
+// One cell with the style's column already looked up: a code with no picture leaves the
+// previous frame's pixels.
+void PutCell(const StyleColumn* column, int16_t x, int16_t y, int16_t code) {
+  const int picture = TilePictureIndex(column, code);
+  if (picture >= 0) PutTransparent(PictureBuffers()[picture], x, y, BackBuffer);
+}
+
 }  // namespace
 
 void DrawView() {
   ++DrawViewCount;
   // The BackBuffer is never cleared: a cell without a picture keeps the previous frame's pixels.
+  // The style and the slide are the same for every cell, so they are looked up once.
+  const StyleColumn* column = TileColumn(MapStyle);
+  const Slide slide = CurrentSlide();
+  // When every cell of the view lies in the grid (the usual case) the cells are read straight
+  // from its rows; otherwise through the accessor, which reads 0 outside the grid.
+  const bool inside = ViewX - 1 >= kGridMin && ViewX + 20 <= kGridMax && ViewY - 1 >= kGridMin &&
+                      ViewY + 13 <= kGridMax;
   for (int c = -1; c <= 20; ++c) {
     for (int r = -1; r <= 13; ++r) {
-      DrawTile(static_cast<int16_t>(kCellSize * c), static_cast<int16_t>(kCellSize * r),
-               MapGrid(ViewX + c, ViewY + r));
+      const int16_t code =
+          inside ? MapGrid.cells[(ViewY + r - kGridMin) * kGridSize + (ViewX + c - kGridMin)]
+                 : MapGrid(ViewX + c, ViewY + r);
+      PutCell(column, static_cast<int16_t>(kCellSize * c + slide.dx),
+              static_cast<int16_t>(kCellSize * r + slide.dy), code);
     }
   }
   DrawHero();
@@ -40,16 +73,9 @@ void DrawView() {
 }
 
 void DrawTile(int16_t x, int16_t y, int16_t code) {
-  // The map slides opposite to the hero's walk: walking right moves the cells left.
-  switch (Facing) {
-    case 4: x = static_cast<int16_t>(x + ScrollOffset); break;
-    case 3: x = static_cast<int16_t>(x - ScrollOffset); break;
-    case 1: y = static_cast<int16_t>(y + ScrollOffset); break;
-    case 2: y = static_cast<int16_t>(y - ScrollOffset); break;
-    default: break;
-  }
-  const std::span<const uint8_t> picture = TilePicture(code, MapStyle);
-  if (!picture.empty()) PutTransparent(picture, x, y, BackBuffer);
+  const Slide slide = CurrentSlide();
+  PutCell(TileColumn(MapStyle), static_cast<int16_t>(x + slide.dx),
+          static_cast<int16_t>(y + slide.dy), code);
 }
 
 void DrawHero() {

@@ -30,6 +30,52 @@ void FillRows(int firstRow, int rowCount, int16_t pattern) {
   }
 }
 
+// Sixteen pixels at once: the picture's bytes where they are not 0, the frame's elsewhere.
+using Pixels16 = uint8_t __attribute__((vector_size(16)));
+inline void Blend16(const uint8_t* from, uint8_t* to) {
+  Pixels16 picture, frame;
+  std::memcpy(&picture, from, 16);
+  std::memcpy(&frame, to, 16);
+  const Pixels16 clear = reinterpret_cast<Pixels16>(picture == 0);
+  frame = picture | (frame & clear);
+  std::memcpy(to, &frame, 16);
+}
+
+// As Blend16, but lanes outside `visible` keep the frame's bytes whatever the picture holds.
+inline void BlendMasked16(const uint8_t* from, uint8_t* to, Pixels16 visible) {
+  Pixels16 picture, frame;
+  std::memcpy(&picture, from, 16);
+  std::memcpy(&frame, to, 16);
+  const Pixels16 keep = reinterpret_cast<Pixels16>(picture == 0) | ~visible;
+  frame = (picture & ~keep) | (frame & keep);
+  std::memcpy(to, &frame, 16);
+}
+
+// Copies `count` picture bytes over the frame except where the picture holds colour 0.
+void BlendRow(const uint8_t* from, uint8_t* to, int count) {
+  int i = 0;
+  for (; i + 16 <= count; i += 16) Blend16(from + i, to + i);
+  for (; i < count; ++i) to[i] = from[i] != 0 ? from[i] : to[i];
+}
+
+// The usual case, a picture wholly on the frame with all its bytes in the buffer: no clipping.
+void PutWhole(const uint8_t* source, int width, int height, uint8_t* target) {
+  if (width == 16 && height == 16) {  // a map tile or the hero: sixteen blends, unrolled
+#pragma GCC unroll 16
+    for (int row = 0; row < 16; ++row) Blend16(source + row * 16, target + row * kFrameWidth);
+    return;
+  }
+  if (width == 16) {
+    for (int row = 0; row < height; ++row, source += 16, target += kFrameWidth) {
+      Blend16(source, target);
+    }
+    return;
+  }
+  for (int row = 0; row < height; ++row, source += width, target += kFrameWidth) {
+    BlendRow(source, target, width);
+  }
+}
+
 }  // namespace
 
 void PutTransparent(std::span<const uint8_t> image, int16_t x, int16_t y, Frame& frame) {
@@ -37,6 +83,11 @@ void PutTransparent(std::span<const uint8_t> image, int16_t x, int16_t y, Frame&
   const int height = ImageHeight(image);
   if (width <= 0 || height <= 0 || image.size() <= 4) return;
   const std::span<const uint8_t> pixels = image.subspan(4);
+  if (x >= 0 && y >= 0 && x + width <= kFrameWidth && y + height <= kFrameHeight &&
+      static_cast<int64_t>(width) * height <= static_cast<int64_t>(pixels.size())) {
+    PutWhole(pixels.data(), width, height, frame.data() + y * kFrameWidth + x);
+    return;
+  }
   // Rows above the frame are skipped, rows below it end the picture.
   const int firstRow = std::max(0, -static_cast<int>(y));
   const int endRow = std::min(height, kFrameHeight - y);
@@ -47,17 +98,27 @@ void PutTransparent(std::span<const uint8_t> image, int16_t x, int16_t y, Frame&
   // overstate it stops drawing where its data stop. Every skipped pixel still uses its byte.
   const int64_t available = static_cast<int64_t>(pixels.size());
   int64_t rowStart = static_cast<int64_t>(firstRow) * width;
-  uint8_t* target = frame.data() + (y + firstRow) * kFrameWidth;
-  for (int row = firstRow; row < endRow; ++row) {
+  // Frame index of the picture row's column 0 (off the frame's left edge when x < 0).
+  int64_t rowOffset = static_cast<int64_t>(y + firstRow) * kFrameWidth + x;
+  // A 16-pixel-wide picture cut at the left or right edge is blended a row at a time as one
+  // 16-byte window with the cut-off lanes masked out. A masked lane of the window lies on the
+  // neighbouring row and gets its own byte back, so it is never changed; a window that would
+  // reach outside the frame (the first and last rows) falls back to the plain loop.
+  const bool windowed = width == 16;
+  Pixels16 visible{};
+  for (int lane = 0; lane < 16; ++lane) {
+    visible[lane] = lane >= firstColumn && lane < endColumn ? 0xFF : 0;
+  }
+  for (int row = firstRow; row < endRow; ++row, rowStart += width, rowOffset += kFrameWidth) {
     if (rowStart + firstColumn >= available) break;
     const uint8_t* source = pixels.data() + rowStart;
-    const int end = static_cast<int>(std::min<int64_t>(endColumn, available - rowStart));
-    for (int column = firstColumn; column < end; ++column) {
-      const uint8_t byte = source[column];
-      if (byte != 0) target[x + column] = byte;
+    if (windowed && rowStart + 16 <= available && rowOffset >= 0 &&
+        rowOffset + 16 <= kFrameBytes) {
+      BlendMasked16(source, frame.data() + rowOffset, visible);
+      continue;
     }
-    rowStart += width;
-    target += kFrameWidth;
+    const int end = static_cast<int>(std::min<int64_t>(endColumn, available - rowStart));
+    BlendRow(source + firstColumn, frame.data() + rowOffset + firstColumn, end - firstColumn);
   }
 }
 

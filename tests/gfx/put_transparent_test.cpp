@@ -52,6 +52,17 @@ struct ClipCase {
 };
 
 TEST(PutTransparent, ClipsToTheFrameWithoutShiftingThePicture) {
+  std::vector<uint8_t> holed = NumberedImage();
+  for (int p = 0; p < 256; p += 3) holed[4 + p] = 0;  // colour 0 on every third pixel
+  for (const std::vector<uint8_t>& image : {NumberedImage(), holed}) {
+    for (int x : {-15, -5, -1, 1, 303, 305, 317, 319}) {
+      for (int y : {-15, -1, 0, 1, 100, 184, 185, 199}) {
+        Frame frame = Filled(kBackground);
+        PutTransparent(image, x, y, frame);
+        EXPECT_EQ(frame, Expected(image, x, y)) << "at " << x << "," << y;
+      }
+    }
+  }
   const std::vector<uint8_t> image = NumberedImage();
   const ClipCase cases[] = {
       {100, 50, 256}, {-8, 50, 128},  {312, 50, 128}, {100, 192, 128}, {100, -16, 0},
