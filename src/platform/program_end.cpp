@@ -48,14 +48,14 @@ std::string ModuleName(std::string_view path) {
 
 // The address names the place of the error: a 16-bit hash of the source file's name, then its
 // line, both as four upper-case hexadecimal digits.
-std::string CodeAddress(const std::source_location& where) {
+std::string CodeAddress(const char* file, unsigned line) {
   uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char* p = where.file_name(); *p != '\0'; ++p) {
+  for (const char* p = file; *p != '\0'; ++p) {
     hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
   }
   char text[10];
   std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>((hash ^ (hash >> 16)) & 0xFFFF),
-                static_cast<unsigned>(where.line() & 0xFFFF));
+                static_cast<unsigned>(line & 0xFFFF));
   return text;
 }
 
@@ -104,13 +104,13 @@ std::string_view ErrorMessage(int16_t code) {
 
 void EndProgram() { LeaveProgram(0); }
 
-void FatalError(int16_t code, std::source_location where) {
+void FatalError(int16_t code, const char* file, unsigned line) {
   const int status = code >= 1 && code <= 255 ? code : 1;
   if (reporting) LeaveProgram(status);
   reporting = true;
   ClearOnExit done{reporting};
   const std::string report = std::string(ErrorMessage(code)) + " in module " +
-                             ModuleName(where.file_name()) + " at address " + CodeAddress(where);
+                             ModuleName(file) + " at address " + CodeAddress(file, line);
   // Standard error keeps the report after the window has closed.
   std::fprintf(stderr, "%s\n", report.c_str());
   if (TextColumn() != 1) PrintText("", true);

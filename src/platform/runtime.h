@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -88,8 +87,10 @@ struct ProgramExit {
   int status;
 };
 [[noreturn]] void EndProgram();
-[[noreturn]] void FatalError(int16_t code,
-                             std::source_location where = std::source_location::current());
+// The compiler fills in the file and line of the call, which name the module and address in the
+// report (the builtins work on every compiler we build with, unlike std::source_location).
+[[noreturn]] void FatalError(int16_t code, const char* file = __builtin_FILE(),
+                             unsigned line = __builtin_LINE());
 // Runs in EndProgram and FatalError just before the display returns to the start-up console,
 // while the last picture still stands (the headless runner snapshots it here). Empty: nothing.
 inline std::function<void()> BeforeConsoleReturn;
