@@ -98,7 +98,8 @@ void SaveDumpFile(std::string_view name, std::span<const uint8_t> source) {
                                             static_cast<uint8_t>(length & 0xFF),
                                             static_cast<uint8_t>(length >> 8)};
   bool written = std::fwrite(header, 1, kDumpHeaderBytes, file.get()) == kDumpHeaderBytes;
-  written = written && std::fwrite(source.data(), 1, length, file.get()) == length;
+  // An empty span may carry no pointer at all, and fwrite must not be handed one.
+  written = written && (length == 0 || std::fwrite(source.data(), 1, length, file.get()) == length);
   written = std::fclose(file.release()) == 0 && written;
   if (!written) FatalError(61);
 }
