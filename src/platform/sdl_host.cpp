@@ -240,6 +240,15 @@ class RawTerminal {
   bool active_ = false;
 };
 
+// SDL falls back to a driver that draws into memory when no display can be reached; the player
+// would see nothing, so that counts as no display unless it was asked for by name.
+bool ShowsNothing(const char* driver) {
+  const std::string_view name = driver ? driver : "";
+  const char* requested = std::getenv("SDL_VIDEODRIVER");
+  if (requested && name == requested) return false;
+  return name.empty() || name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
 }  // namespace
 
 SdlHost::SdlHost() : startTicks_(SteadyNanos()) {
@@ -265,6 +274,7 @@ SdlHost::~SdlHost() {
 
 void SdlHost::OpenWindow() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) FatalError(5);
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) FatalError(5);
   int width = 0, height = 0;
   DefaultWindowSize(width, height);
   window_ = SDL_CreateWindow("Glimmerbrand", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
