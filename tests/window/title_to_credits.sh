@@ -16,6 +16,22 @@ start_game
 settle title
 looks_like_text_page "$OUT/title.png" || fail "title page not shown (see $OUT/title.png)"
 [ "$(pixels_of "$OUT/title.png" $LIGHT_RED)" -eq 0 ] || fail "the title page shows the credits' colours"
+[ "$(image_width "$OUT/title.png")x$(image_height "$OUT/title.png")" = 960x720 ] ||
+  fail "the window does not open at 960x720 on a 1280x1024 desktop"
+
+# A wide window keeps the 4:3 picture in the middle, black bars beside it.
+xdotool windowmove --sync "$WIN" 0 0 2>/dev/null
+xdotool windowsize --sync "$WIN" 1200 600 2>/dev/null
+settle wide
+[ "$(image_width "$OUT/wide.png")x$(image_height "$OUT/wide.png")" = 1200x600 ] || fail "the window did not resize"
+[ "$(percent_of_region "$OUT/wide.png" $BLACK 200x600+0+0)" -eq 100 ] || fail "no black bar left of the picture"
+[ "$(percent_of_region "$OUT/wide.png" $BLACK 200x600+1000+0)" -eq 100 ] || fail "no black bar right of the picture"
+[ "$(pixels_of "$OUT/wide.png" $YELLOW 800x60+200+0)" -ge 100 ] || fail "the title is not in the middle (see $OUT/wide.png)"
+# The body text starts in the picture's first columns, so its white begins where the bar ends.
+[ "$(pixels_of "$OUT/wide.png" FFFFFF 12x200+200+100)" -ge 20 ] || fail "the picture does not start at x=200"
+xdotool windowsize --sync "$WIN" 960 720 2>/dev/null
+settle title_again
+same_picture "$OUT/title.png" "$OUT/title_again.png" || fail "the picture differs after resizing back"
 
 key_then_settle Return map
 [ "$(percent_of "$OUT/map.png" $BLACK)" -le 25 ] || fail "the map is mostly black (see $OUT/map.png)"

@@ -98,6 +98,12 @@ percent_of() {
   echo $(( $(pixels_of "$1" "$2") * 100 / total ))
 }
 
+# percent_of_region FILE HEX WxH+X+Y: the same within a region.
+percent_of_region() {
+  local size=${3%%+*}
+  echo $(( $(pixels_of "$1" "$2" "$3") * 100 / (${size%x*} * ${size#*x}) ))
+}
+
 distinct_colours() { identify -format %k "$1"; }
 
 # top_band FILE FRACTION: the geometry of the top FRACTION percent of the rows of FILE.
