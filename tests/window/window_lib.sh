@@ -1,10 +1,12 @@
 # Shared by the real-window tests: starting the game in the virtual X server, sending keys,
 # taking screenshots of its window and reading their pixels. Sourced with GAME (the game binary)
 # and OUT (a directory for screenshots and the game's output) set; runs in the data directory.
+# shellcheck disable=SC2034  # EXIT_STATUS is read by the case scripts
 
 set -u
 
 GAME_PID=""
+EXIT_STATUS=""  # set by wait_exit
 WIN=""
 
 fail() {
@@ -27,8 +29,7 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 start_game() {
   "$GAME" >"$OUT/game.stdout" 2>"$OUT/game.stderr" </dev/null &
   GAME_PID=$!
-  local i
-  for i in $(seq 200); do
+  for _ in $(seq 200); do
     WIN=$(xdotool search --name '^Glimmerbrand$' 2>/dev/null | head -n 1)
     [ -n "$WIN" ] && break
     game_alive || fail "the game ended before its window opened"
@@ -55,9 +56,9 @@ same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
 
 # settle NAME: waits until the picture stops changing and keeps it as OUT/NAME.png.
 settle() {
-  local previous="$OUT/.previous.png" current="$OUT/$1.png" i
+  local previous="$OUT/.previous.png" current="$OUT/$1.png"
   shot "$previous"
-  for i in $(seq 60); do
+  for _ in $(seq 60); do
     sleep 0.15
     shot "$current"
     same_picture "$previous" "$current" && return 0
@@ -69,10 +70,10 @@ settle() {
 # key_then_settle KEY NAME: presses KEY, waits for the picture to change (for up to two
 # seconds: a key may change nothing) and then to settle, keeping it as OUT/NAME.png.
 key_then_settle() {
-  local before="$OUT/.before.png" after="$OUT/.after.png" i
+  local before="$OUT/.before.png" after="$OUT/.after.png"
   shot "$before"
   press "$1"
-  for i in $(seq 20); do
+  for _ in $(seq 20); do
     sleep 0.1
     shot "$after"
     same_picture "$before" "$after" || break
