@@ -136,6 +136,34 @@ TEST_F(ViewTest, SlidingBringsTheOffScreenRowsAndColumnsIntoView) {
   EXPECT_EQ(At(Screen, 176, 107), ColourOf("grass1.mdt"));
 }
 
+TEST_F(ViewTest, DrawTileSlidesAgainstTheWalk) {
+  MapStyle = 3;
+  const struct {
+    int16_t facing, offset;
+    int x, y;  // where the cell given at (100, 60) lands
+  } cases[] = {{0, 6, 100, 60}, {1, 6, 100, 66}, {2, 6, 100, 54}, {3, 6, 94, 60},
+               {4, 6, 106, 60}, {3, 0, 100, 60}};
+  for (const auto& c : cases) {
+    BackBuffer.fill(0);
+    Facing = c.facing;
+    ScrollOffset = c.offset;
+    DrawTile(100, 60, 1001);
+    EXPECT_EQ(At(BackBuffer, c.x, c.y), ColourOf("king1.mdt")) << "facing " << c.facing;
+    EXPECT_EQ(At(BackBuffer, c.x - 1, c.y), 0) << "facing " << c.facing;
+    EXPECT_EQ(At(BackBuffer, c.x, c.y - 1), 0) << "facing " << c.facing;
+    EXPECT_EQ(At(BackBuffer, c.x + 15, c.y + 15), ColourOf("king1.mdt"));
+    EXPECT_EQ(At(BackBuffer, c.x + 16, c.y + 15), 0);
+  }
+  // Cells off the screen and codes without a picture draw nothing.
+  BackBuffer.fill(0);
+  DrawTile(-16, 0, 1001);
+  DrawTile(320, 0, 1001);
+  DrawTile(0, 200, 1001);
+  DrawTile(0, 0, 2000);
+  EXPECT_EQ(BackBuffer, Frame{});
+  EXPECT_EQ(Screen, Frame{});  // DrawTile never presents
+}
+
 TEST_F(ViewTest, CellsWithoutPictureAndTransparentPixelsKeepThePreviousFrame) {
   MapStyle = 1;
   BackBuffer.fill(7);

@@ -302,4 +302,14 @@ TEST_F(FrameCopyTest, GraphicsModeSwitchWipesAndRestoresTheDefaultPaletteEvenWhe
   EXPECT_EQ(TextColumn(), column);
 }
 
+TEST_F(FrameCopyTest, TextModeSwitchLeavesTheGraphicsPicture) {
+  SetScreenMode(DisplayMode::Graphics);
+  SetTextMode();
+  EXPECT_EQ(ActiveMode(), DisplayMode::Console);
+  SetGraphicsMode();
+  EXPECT_EQ(ActiveMode(), DisplayMode::Graphics);
+  EXPECT_EQ(Screen, Filled(0));
+  EXPECT_EQ(CurrentPalette(), DefaultPalette());
+}
+
 }  // namespace
