@@ -112,7 +112,7 @@ void WriteSnapshot(const std::string& outDir, const std::string& name) {
       break;
     case DisplayMode::Message:
       WritePng(base.string() + ".png", kMessageWidth, kMessageHeight,
-               ThroughPalette(MessageScreen));
+               ThroughPalette(MessageModeScreen));
       break;
     default:
       // The start-up console has no picture; no older picture may pass for this one.

@@ -7,7 +7,7 @@
 #include "platform/runtime_internal.h"
 
 Frame Screen{};
-MessagePage MessageScreen{};
+MessagePage MessageModeScreen{};
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Surface {
 Surface ActiveSurface() {
   switch (activeMode) {
     case DisplayMode::Graphics: return {Screen.data(), kFrameWidth, kFrameHeight, 0xFF};
-    case DisplayMode::Message: return {MessageScreen.data(), kMessageWidth, kMessageHeight, 0x0F};
+    case DisplayMode::Message: return {MessageModeScreen.data(), kMessageWidth, kMessageHeight, 0x0F};
     case DisplayMode::Console: break;
   }
   return {};
@@ -31,7 +31,7 @@ Surface ActiveSurface() {
 
 void ClearPixels(DisplayMode mode) {
   if (mode == DisplayMode::Graphics) Screen.fill(0);
-  if (mode == DisplayMode::Message) MessageScreen.fill(0);
+  if (mode == DisplayMode::Message) MessageModeScreen.fill(0);
 }
 
 bool KnownMode(DisplayMode mode) {
@@ -129,7 +129,7 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> image) {
 void ResetDisplay() {
   activeMode = DisplayMode::Console;
   Screen.fill(0);
-  MessageScreen.fill(0);
+  MessageModeScreen.fill(0);
 }
 
 void ReturnToConsole() {

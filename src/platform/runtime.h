@@ -31,7 +31,7 @@ using DisplayPalette = std::array<Rgb, 256>;
 // The visible picture of the graphics mode. The frame-buffer primitives write it directly.
 extern Frame Screen;
 // The picture of the message mode.
-extern MessagePage MessageScreen;
+extern MessagePage MessageModeScreen;
 
 // The standard default palette of the graphics mode (also the first 16 colours of the message mode).
 const DisplayPalette& DefaultPalette();

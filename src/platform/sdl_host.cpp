@@ -438,7 +438,7 @@ bool SdlHost::PictureChanged() const {
   if (mode != shownMode_) return true;
   if (mode == DisplayMode::Console) return false;
   if (CurrentPalette() != shownPalette_) return true;
-  const uint8_t* pixels = mode == DisplayMode::Graphics ? Screen.data() : MessageScreen.data();
+  const uint8_t* pixels = mode == DisplayMode::Graphics ? Screen.data() : MessageModeScreen.data();
   return std::memcmp(pixels, shownPixels_.data(), shownPixels_.size()) != 0;
 }
 
@@ -453,7 +453,7 @@ void SdlHost::UploadPicture(int width, int height) {
     sourceHeight_ = height;
   }
   const bool graphics = width == kFrameWidth;
-  const uint8_t* pixels = graphics ? Screen.data() : MessageScreen.data();
+  const uint8_t* pixels = graphics ? Screen.data() : MessageModeScreen.data();
   const uint8_t mask = graphics ? 0xFF : 0x0F;  // the message mode has 16 colours
   std::array<uint32_t, 256> colours;
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = ToArgb(shownPalette_[i]);
@@ -484,7 +484,7 @@ void SdlHost::Render() {
   const bool graphics = mode == DisplayMode::Graphics;
   const int width = graphics ? kFrameWidth : kMessageWidth;
   const int height = graphics ? kFrameHeight : kMessageHeight;
-  const uint8_t* pixels = graphics ? Screen.data() : MessageScreen.data();
+  const uint8_t* pixels = graphics ? Screen.data() : MessageModeScreen.data();
   shownPixels_.assign(pixels, pixels + width * height);
   UploadPicture(width, height);
   int outWidth = 0, outHeight = 0;

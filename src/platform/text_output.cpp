@@ -29,7 +29,7 @@ void ScrollPage(Page& page, int width, int rowPixels) {
 
 void ScrollTextUp() {
   if (ActiveMode() == DisplayMode::Graphics) ScrollPage(Screen, kFrameWidth, 8);
-  if (ActiveMode() == DisplayMode::Message) ScrollPage(MessageScreen, kMessageWidth, 14);
+  if (ActiveMode() == DisplayMode::Message) ScrollPage(MessageModeScreen, kMessageWidth, 14);
 }
 
 // Column 1 of the next row, the grid scrolling when the cursor is on the last row. `out`
@@ -61,7 +61,7 @@ void WriteCharacter(char ch, std::string& out) {
       DrawCell(Screen, kFrameWidth, RomFont(code), static_cast<uint8_t>(textColour));
       break;
     case DisplayMode::Message:
-      DrawCell(MessageScreen, kMessageWidth, RomFontTall(code), static_cast<uint8_t>(textColour & 15));
+      DrawCell(MessageModeScreen, kMessageWidth, RomFontTall(code), static_cast<uint8_t>(textColour & 15));
       break;
     case DisplayMode::Console:
       out += ch;

@@ -47,15 +47,15 @@ void ChooseItem() {
     switch (CursorY) {
       case 8: TalkTo(); break;
       case 16: StatusScreen(); break;
-      case 24: ShowMessageScreen(Message::Equip); break;
-      case 32: ShowMessageScreen(Message::Door); break;
+      case 24: MessageScreen(Message::Equip); break;
+      case 32: MessageScreen(Message::Door); break;
       default: break;
     }
   } else if (CursorX == 66) {
     switch (CursorY) {
-      case 8: ShowMessageScreen(Message::Spell); break;
-      case 16: ShowMessageScreen(Message::Item); break;
-      case 24: ShowMessageScreen(Message::Search); break;
+      case 8: MessageScreen(Message::Spell); break;
+      case 16: MessageScreen(Message::Item); break;
+      case 24: MessageScreen(Message::Search); break;
       case 32: CreditsScreen();
       default: break;
     }

@@ -30,7 +30,7 @@ MessageText TextOf(Message message) {
 
 }  // namespace
 
-void ShowMessageScreen(Message message) {
+void MessageScreen(Message message) {
   const MessageText text = TextOf(message);
   DrawFramedBox(0, 140, 320, 190);
   DrawText(text.first, 15, 5, 145, 1);

@@ -79,7 +79,7 @@ void MagicShop() {
       if (CursorX == kInformY) {
         ExperienceMessage();
       } else if (CursorX == kSaveY) {
-        ShowMessageScreen(Message::Save);
+        MessageScreen(Message::Save);
       } else if (CursorX == kExitY) {
         // The windows stay on the screen until the caller redraws the view.
         RedrawMenu = true;

@@ -13,7 +13,7 @@ void TypeText(std::string_view text, int16_t y);
 void WaitForKey();
 
 enum class Message { Door, Equip, Spell, Item, Search, Save };
-// The message screens (named apart from the runtime's MessageScreen page of the message mode).
-void ShowMessageScreen(Message message);
+// Shows one of the fixed messages in the message window and waits for its keys.
+void MessageScreen(Message message);
 // Types "There is no one to talk to there." into the already drawn window and waits for a key.
 void NoOneMessage();

@@ -125,7 +125,7 @@ TEST_F(Display, ClippedLineKeepsItsPixels) {
   for (const Line& l : {Line{10, 20, 600, 300}, Line{630, 5, 2, 340}, Line{319, 0, 319, 349}}) {
     SetScreenMode(DisplayMode::Message);
     DrawLine(l.x1, l.y1, l.x2, l.y2, 0x1F);  // the message mode keeps the low 4 bits
-    const MessagePage whole = MessageScreen;
+    const MessagePage whole = MessageModeScreen;
     SetScreenMode(DisplayMode::Graphics);
     DrawLine(l.x1, l.y1, l.x2, l.y2, 0x1F);
     ExpectScreenIs([&](int x, int y) { return whole[y * kMessageWidth + x] != 0; }, 0x1F);
@@ -150,7 +150,7 @@ TEST_F(Display, ConsoleModeDrawsNothing) {
   DrawBox(0, 0, 100, 100, 9);
   FillBox(0, 0, 100, 100, 9);
   EXPECT_EQ(PixelsNot(Screen, 0), 0);
-  EXPECT_EQ(PixelsNot(MessageScreen, 0), 0);
+  EXPECT_EQ(PixelsNot(MessageModeScreen, 0), 0);
 }
 
 TEST_F(Display, PutImageFillsTheBottomRightCorner) {
@@ -219,8 +219,8 @@ TEST_F(Display, ModeSwitchWipesThePictureAndLoadsTheDefaultPalette) {
   Screen.fill(8);
   SetScreenMode(DisplayMode::Message);
   EXPECT_EQ(CurrentPalette(), DefaultPalette());
-  EXPECT_EQ(PixelsNot(MessageScreen, 0), 0);
-  MessageScreen.fill(5);
+  EXPECT_EQ(PixelsNot(MessageModeScreen, 0), 0);
+  MessageModeScreen.fill(5);
   PrintText("abc", false);
   SetScreenMode(DisplayMode::Graphics);
   EXPECT_EQ(PixelsNot(Screen, 0), 0);

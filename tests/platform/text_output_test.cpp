@@ -10,7 +10,7 @@ namespace {
 ::testing::AssertionResult CellShows(int row, int column, char code, uint8_t ink) {
   const bool graphics = ActiveMode() == DisplayMode::Graphics;
   const int height = graphics ? 8 : 14, width = graphics ? kFrameWidth : kMessageWidth;
-  const uint8_t* page = graphics ? Screen.data() : MessageScreen.data();
+  const uint8_t* page = graphics ? Screen.data() : MessageModeScreen.data();
   const auto c = static_cast<unsigned char>(code);
   for (int r = 0; r < height; ++r) {
     const uint8_t bits = graphics ? kRomFont8x8[c][r] : kRomFont8x14[c][r];
@@ -119,7 +119,7 @@ TEST_F(TextOutput, ConsoleTextGoesToTheHostAndTheLog) {
   EXPECT_EQ(ConsoleLog(), "FONTDATA.DAT found in \n");
   EXPECT_EQ(host_.ConsoleText(), ConsoleLog());
   EXPECT_EQ(PixelsNot(Screen, 0), 0);
-  EXPECT_EQ(PixelsNot(MessageScreen, 0), 0);
+  EXPECT_EQ(PixelsNot(MessageModeScreen, 0), 0);
 }
 
 TEST_F(TextOutput, ConsoleRowsAreEightyColumns) {

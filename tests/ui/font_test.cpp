@@ -162,7 +162,7 @@ TEST_F(FontTest, AnInvalidCellShowsTheErrorScreenOncePerCellThenDrawingGoesOn) {
       int width = 0;
       for (int y = row * 14; y < row * 14 + 14; ++y)
         for (int x = 0; x < kMessageWidth; ++x) {
-          const int pixel = MessageScreen[y * kMessageWidth + x];
+          const int pixel = MessageModeScreen[y * kMessageWidth + x];
           if (pixel != 0) {
             EXPECT_EQ(pixel, 4);
             ++seen.redPixels;

@@ -84,7 +84,7 @@ TEST_F(WindowsTest, EachMessageShowsItsLinesOneKeyAtATime) {
     const int64_t views = DrawViewCount;
     const int64_t before = NowNanos();
 
-    ShowMessageScreen(c.message);
+    MessageScreen(c.message);
 
     ASSERT_EQ(waits.size(), static_cast<size_t>(lines)) << c.first;
     EXPECT_EQ(waits[0].first, c.first);
