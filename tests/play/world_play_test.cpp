@@ -174,6 +174,23 @@ class WorldPlay : public ::testing::Test {
     }
   }
 
+  // A copy of the data whose overworld has the given codes around the start cell (dx, dy from
+  // it); plays on it use it for the files they check against too.
+  std::string DataWithStartCells(const std::string& tag,
+                                 const std::vector<std::array<int, 3>>& cells) {
+    const std::string copy = CopyOfData(tag);
+    const MapFile gwendor = ReadMap(data, "maps\\gwendor.map");
+    const std::string path = copy + "/maps/gwendor.map";
+    std::string text = ReadWholeFile(path);
+    for (const auto& [dx, dy, code] : cells) {
+      const size_t field = CellField(gwendor, gwendor.viewX + 10 + dx, gwendor.viewY + 6 + dy);
+      text = ReplaceField(text, field, std::to_string(code));
+    }
+    WriteWholeFile(path, text);
+    data = copy;
+    return copy;
+  }
+
   static std::string Steps(const std::string& keys) {
     // One key a batch: a batch's keys are all queued at once, and a step drops what follows it.
     std::string script;
@@ -203,13 +220,7 @@ TEST_F(WorldPlay, FirstViewIsTheStoredPositionInTheGamePaletteFacingDown) {
 
 TEST_F(WorldPlay, ABlockedStepTurnsTheHeroAndRedrawsOnce) {
   // A tree put right of the start cell.
-  const std::string copy = CopyOfData("blocked");
-  const MapFile gwendor = ReadMap(data, "maps\\gwendor.map");
-  const int heroX = gwendor.viewX + 10, heroY = gwendor.viewY + 6;
-  const std::string path = copy + "/maps/gwendor.map";
-  WriteWholeFile(path, ReplaceField(ReadWholeFile(path), CellField(gwendor, heroX + 1, heroY), "-1"));
-  data = copy;
-
+  const std::string copy = DataWithStartCells("blocked", {{1, 0, -1}});
   const PlayRun run = Play("space\nsnap:before right\nsnap:after\n", copy);
   const Snapshot before = LoadSnapshot(run.outDir, "before");
   const Snapshot after = LoadSnapshot(run.outDir, "after");
@@ -234,7 +245,9 @@ TEST_F(WorldPlay, ABlockedStepTurnsTheHeroAndRedrawsOnce) {
 }
 
 TEST_F(WorldPlay, ATakenStepMovesTheViewOneCellInEightFramesAndNineRedraws) {
-  const PlayRun run = Play("space\nsnap:before right\nsnap:after down\nsnap:down\n");
+  // Grass right of the start and below that.
+  const std::string copy = DataWithStartCells("taken", {{1, 0, 1}, {1, 1, 1}});
+  const PlayRun run = Play("space\nsnap:before right\nsnap:after down\nsnap:down\n", copy);
   const Snapshot before = LoadSnapshot(run.outDir, "before");
   const Snapshot after = LoadSnapshot(run.outDir, "after");
   EXPECT_EQ(after.Number("ViewX"), before.Number("ViewX") + 1);
@@ -251,7 +264,8 @@ TEST_F(WorldPlay, ATakenStepMovesTheViewOneCellInEightFramesAndNineRedraws) {
 }
 
 TEST_F(WorldPlay, KeysQueuedDuringAStepAreDropped) {
-  const PlayRun run = Play("space\nsnap:before right right right\nsnap:after\n");
+  const std::string copy = DataWithStartCells("dropped", {{1, 0, 1}, {2, 0, 1}, {3, 0, 1}});
+  const PlayRun run = Play("space\nsnap:before right right right\nsnap:after\n", copy);
   const Snapshot before = LoadSnapshot(run.outDir, "before");
   const Snapshot after = LoadSnapshot(run.outDir, "after");
   EXPECT_EQ(after.Number("ViewX"), before.Number("ViewX") + 1);
