@@ -80,6 +80,9 @@ TEST_F(PaletteTest, FadeToWhiteRaisesEntriesOneToMaximum) {
   SetPaletteEntry(7, 62, 63, 0);
   FadeToWhite(1);
   EXPECT_EQ(GetPaletteEntry(7), (Rgb{63, 63, 2}));
+  FadeToWhite(-1);  // low byte read as signed: no pass
+  FadeToWhite(0x180);
+  EXPECT_EQ(GetPaletteEntry(7), (Rgb{63, 63, 2}));
   EXPECT_EQ(FramesOf([] { FadeToWhite(100); }), 101);
   EXPECT_EQ(GetPaletteEntry(0), (Rgb{1, 2, 3}));
   for (int i = 1; i < 256; ++i) EXPECT_EQ(GetPaletteEntry(i), (Rgb{63, 63, 63})) << "entry " << i;
