@@ -56,6 +56,23 @@ void BM_DrawView(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawView)->DenseRange(0, 16, 2);
 
+// The same redraw with a map style that has no tile table: the cell loop, the hero and the
+// present without any cell picture, to show what the 330 cells themselves cost.
+void BM_DrawViewWithoutCells(benchmark::State& state) {
+  if (!LoadTown()) {
+    state.SkipWithError("data/maps/town1.map or the tiles could not be loaded");
+    return;
+  }
+  const int16_t style = MapStyle;
+  MapStyle = 2;
+  for (auto _ : state) {
+    DrawView();
+    benchmark::ClobberMemory();
+  }
+  MapStyle = style;
+}
+BENCHMARK(BM_DrawViewWithoutCells);
+
 // One PutTransparent of the grass picture: wholly inside, half outside, wholly outside.
 void BM_PutTransparent(benchmark::State& state) {
   if (!LoadTown()) {
