@@ -1,6 +1,9 @@
 // The map view: 22 by 15 cells and the hero composed in the BackBuffer, then shown whole.
 #include "game/view.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 
 #include "game/game_state.h"
@@ -40,11 +43,45 @@ Slide CurrentSlide() {
   }
 }
 
+// Map tiles hold no colour 0, and a 16x16 picture without it draws exactly as a plain copy of
+// its rows, which is what most cells of a redraw are. Which pictures those are is worked out
+// on first use in each redraw, since the buffers are plain memory that may change in between.
+enum class Opacity : int8_t { Unknown, Opaque, Transparent };
+std::array<Opacity, kPictureCount> pictureOpacity{};
+
+bool IsOpaqueCell(const ImageBuffer& picture) {
+  if (ImageWidth(picture) != kCellSize || ImageHeight(picture) != kCellSize) return false;
+  return std::find(picture.begin() + 4, picture.end(), 0) == picture.end();
+}
+
+bool Opaque(int picture) {
+  Opacity& known = pictureOpacity[picture];
+  if (known == Opacity::Unknown) {
+    known = IsOpaqueCell(PictureBuffers()[picture]) ? Opacity::Opaque : Opacity::Transparent;
+  }
+  return known == Opacity::Opaque;
+}
+
+void CopyCell(const ImageBuffer& picture, int x, int y) {
+  const uint8_t* source = picture.data() + 4;
+  uint8_t* target = BackBuffer.data() + y * kFrameWidth + x;
+  for (int row = 0; row < kCellSize; ++row, source += kCellSize, target += kFrameWidth) {
+    std::memcpy(target, source, kCellSize);
+  }
+}
+
 // One cell with the style's column already looked up: a code with no picture leaves the
 // previous frame's pixels.
 void PutCell(const StyleColumn* column, int16_t x, int16_t y, int16_t code) {
   const int picture = TilePictureIndex(column, code);
-  if (picture >= 0) PutTransparent(PictureBuffers()[picture], x, y, BackBuffer);
+  if (picture < 0) return;
+  const bool wholeOnFrame =
+      x >= 0 && y >= 0 && x <= kFrameWidth - kCellSize && y <= kFrameHeight - kCellSize;
+  if (wholeOnFrame && Opaque(picture)) {
+    CopyCell(PictureBuffers()[picture], x, y);
+  } else {
+    PutTransparent(PictureBuffers()[picture], x, y, BackBuffer);
+  }
 }
 
 }  // namespace
@@ -54,6 +91,7 @@ void DrawView() {
   // The BackBuffer is never cleared: a cell without a picture keeps the previous frame's pixels.
   // The style and the slide are the same for every cell, so they are looked up once.
   const StyleColumn* column = TileColumn(MapStyle);
+  pictureOpacity.fill(Opacity::Unknown);
   const Slide slide = CurrentSlide();
   // When every cell of the view lies in the grid (the usual case) the cells are read straight
   // from its rows; otherwise through the accessor, which reads 0 outside the grid.
@@ -73,6 +111,7 @@ void DrawView() {
 }
 
 void DrawTile(int16_t x, int16_t y, int16_t code) {
+  pictureOpacity.fill(Opacity::Unknown);
   const Slide slide = CurrentSlide();
   PutCell(TileColumn(MapStyle), static_cast<int16_t>(x + slide.dx),
           static_cast<int16_t>(y + slide.dy), code);

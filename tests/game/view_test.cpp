@@ -180,6 +180,20 @@ TEST_F(ViewTest, CellsWithoutPictureAndTransparentPixelsKeepThePreviousFrame) {
   EXPECT_EQ(At(Screen, 48, 0), ColourOf("water1.mdt"));  // code 0 in style 1
 }
 
+// Opaque tiles are copied row by row; a picture that gains a hole after one redraw must show
+// the previous frame through it at the next.
+TEST_F(ViewTest, APictureChangedBetweenRedrawsIsDrawnAsItNowIs) {
+  MapStyle = 1;
+  MapGrid.Set(2, 0, -1);
+  DrawView();
+  EXPECT_EQ(At(Screen, 32, 0), ColourOf("tree1.mdt"));
+  BackBuffer[32] = 9;
+  Picture("tree1.mdt")[4] = 0;
+  DrawView();
+  EXPECT_EQ(At(Screen, 32, 0), 9);
+  EXPECT_EQ(At(Screen, 33, 0), ColourOf("tree1.mdt"));
+}
+
 TEST_F(ViewTest, StyleTwoDrawsOnlyTheHero) {
   MapStyle = 2;
   for (int i = -9; i <= 60; ++i) MapGrid.Set(i, i, 1);
