@@ -12,10 +12,29 @@ quick=0
 
 "$root/tools/install-deps.sh"
 
+# Runs CTest in a build directory and adds its counts to the totals printed at the end.
+passed=0
+failed=0
+run_ctest() {
+  local log
+  log=$(mktemp)
+  local status=0
+  (cd "$1" && ctest --output-on-failure -j"$jobs" --timeout "$2") 2>&1 | tee "$log" || status=1
+  local total fails
+  total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  fails=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n 1)
+  rm -f "$log"
+  passed=$((passed + ${total:-0} - ${fails:-0}))
+  failed=$((failed + ${fails:-0}))
+  return "$status"
+}
+summary() { echo "tests: $passed passed, $failed failed"; }
+trap summary EXIT
+
 echo "== normal build and suite"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j"$jobs"
-(cd "$root/build" && ctest --output-on-failure -j"$jobs" --timeout 600)
+run_ctest "$root/build" 600
 
 if ((quick)); then exit 0; fi
 
@@ -25,7 +44,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=D
 cmake --build "$root/build-asan" -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$root/build-asan" && ctest --output-on-failure -j"$jobs" --timeout 900)
+run_ctest "$root/build-asan" 900
 
 if [ -x "$root/tools/fuzz.sh" ]; then
   echo "== fuzz smoke run"
