@@ -30,11 +30,6 @@ void WriteFields(const std::string& path, const std::vector<std::string>& fields
   WriteWholeFile(path, text);
 }
 
-// `path` with field `index` of its numbers replaced by `value`.
-void EditField(const std::string& path, size_t index, const std::string& value) {
-  WriteWholeFile(path, ReplaceField(ReadWholeFile(path), index, value));
-}
-
 // A memory-dump file whose length word and data are `length` bytes long.
 void WriteDump(const std::string& path, uint16_t length) {
   std::string bytes = {
@@ -97,16 +92,6 @@ const Fault kFaults[] = {
      [](const std::string& d) { WriteWholeFile(d + "/diag.dat", "\"Well met.\"\r\n"); },
      "Input past end of file", 62, "graphics"},
 };
-
-std::vector<std::string> Listing(const std::string& dir) {
-  std::vector<std::string> names;
-  if (!fs::exists(dir)) return names;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-    names.push_back(fs::relative(entry.path(), dir).string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(BrokenData, EachFaultStopsTheGameWithItsMessage) {
   for (const Fault& fault : kFaults) {

@@ -6,154 +6,35 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <queue>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "play/play_data.h"
 #include "play/play_support.h"
 
 namespace {
 
-// ---- the committed data, read the way the game reads it ----
-
-std::string DataFile(const std::string& name) {
-  return ReadWholeFile(std::string(GLIMMER_DATA_DIR) + "/" + name);
-}
-
-using Cell = std::pair<int, int>;  // (column, row), from 1 as the map file counts them
-
-struct MapFile {
-  int viewX = 0, viewY = 0, rows = 0, columns = 0;
-  std::vector<int> codes;  // row by row
-  int Code(Cell cell) const {
-    const auto [column, row] = cell;
-    if (column < 1 || column > columns || row < 1 || row > rows) return 0;
-    return codes[static_cast<size_t>((row - 1) * columns + (column - 1))];
-  }
-};
-
-// A map file: style, view row, view column, rows, columns, then the cells.
-MapFile ReadMapFile(const std::string& name) {
-  const std::vector<std::string> fields = NumberFields(DataFile("maps/" + name + ".map"));
-  MapFile map;
-  if (fields.size() < 5) return map;
-  map.viewY = std::stoi(fields[1]);
-  map.viewX = std::stoi(fields[2]);
-  map.rows = std::stoi(fields[3]);
-  map.columns = std::stoi(fields[4]);
-  for (size_t i = 5; i < fields.size(); ++i) map.codes.push_back(std::stoi(fields[i]));
-  map.codes.resize(static_cast<size_t>(map.rows * map.columns));
-  return map;
-}
-
-// The entries of a palette file: a 7-byte header, then red, green, blue and a spare byte each.
-std::vector<std::array<int, 3>> PaletteFile(const std::string& name) {
-  const std::string bytes = DataFile(name);
-  std::vector<std::array<int, 3>> entries;
-  for (size_t at = 7; at + 3 <= bytes.size() && entries.size() < 256; at += 4)
-    entries.push_back({bytes[at] & 63, bytes[at + 1] & 63, bytes[at + 2] & 63});
-  return entries;
-}
-
-// The rows of talk `entry` of diag.dat (one quoted talk a line) up to its "@", and how many
-// of them wait for a key ("*").
+// The rows of talk `entry` of diag.dat up to its "@", and how many of them wait for a key
+// ("*").
 struct Talk {
   std::vector<std::string> rows;
   int waits = 0;
 };
 Talk ReadTalk(int entry) {
-  std::istringstream lines(DataFile("diag.dat"));
-  std::string line;
-  for (int i = 0; i < entry; ++i) std::getline(lines, line);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() >= 2 && line.front() == '"') line = line.substr(1, line.size() - 2);
   Talk talk;
-  std::string row;
-  for (const char c : line) {
-    if (c == '@') break;
-    if (c == '*' || c == '&') {
-      talk.rows.push_back(row);
-      talk.waits += c == '*';
-      row.clear();
-    } else {
-      row += c;
-    }
+  for (const TalkRow& row : TalkRows(entry)) {
+    if (row.marker == '@') break;
+    talk.rows.push_back(row.text);
+    talk.waits += row.marker == '*';
   }
   return talk;
 }
 
-// The font cells of fontdata.dat: glyph[code][row 0..7][column 0..5].
-using GlyphSet = std::array<std::array<std::array<int, 6>, 8>, 129>;
-const GlyphSet& GameFont() {
-  static const GlyphSet font = [] {
-    GlyphSet glyphs{};
-    const std::vector<std::string> fields = NumberFields(DataFile("fontdata.dat"));
-    for (size_t n = 0; n < 6048 && n < fields.size(); ++n)
-      glyphs[n / 48 + 1][(n / 6) % 8][n % 6] = fields[n] == "1";
-    return glyphs;
-  }();
-  return font;
-}
-
-// The cursor picture of tiles/point.mdt: a 7-byte dump header, the width field (in bits),
-// the height, the pixels.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;
-};
-const Picture& Pointer() {
-  static const Picture picture = [] {
-    const std::string bytes = DataFile("tiles/point.mdt");
-    const auto at = [&](size_t i) { return static_cast<uint8_t>(bytes.at(i)); };
-    Picture p;
-    p.width = (at(7) | (at(8) << 8)) / 8;
-    p.height = at(9) | (at(10) << 8);
-    for (int i = 0; i < p.width * p.height; ++i) p.pixels.push_back(at(11 + i));
-    return p;
-  }();
-  return picture;
-}
-
 // ---- what a snapshot shows ----
-
-uint32_t Shown(const Snapshot& snap, int index) {
-  const auto w = [](int v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
-  const std::array<int, 3>& c = snap.palette.at(static_cast<size_t>(index));
-  return (w(c[0]) << 16) | (w(c[1]) << 8) | w(c[2]);
-}
-
-// The game's text as DrawText puts it at (x, y): ink cells in `colour`, blank cells not.
-::testing::AssertionResult ShowsText(const RgbImage& png, std::string_view text, int x, int y,
-                                     uint32_t colour) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int code = static_cast<unsigned char>(text[i]);
-    for (int row = 0; row < 8; ++row)
-      for (int column = 0; column < 6; ++column) {
-        const bool ink = code <= 128 && GameFont()[code][row][column] == 1;
-        const int px = x + static_cast<int>(i) * 6 + column, py = y + row + 1;
-        if (px >= png.width || py >= png.height) continue;
-        if ((png.At(px, py) == colour) != ink)
-          return ::testing::AssertionFailure() << "'" << text << "' character " << i;
-      }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-bool PointerAt(const RgbImage& png, const Snapshot& snap, int x, int y) {
-  const Picture& p = Pointer();
-  for (int row = 0; row < p.height; ++row)
-    for (int column = 0; column < p.width; ++column)
-      if (png.At(x + column, y + row) != Shown(snap, p.pixels[row * p.width + column]))
-        return false;
-  return p.width > 0;
-}
 
 // The framed window DrawFramedBox draws: rings of colours 24, 28 and 30, blue (1) inside.
 ::testing::AssertionResult FramedWindow(const RgbImage& png, const Snapshot& snap, int x1, int y1,
@@ -171,58 +52,7 @@ bool PointerAt(const RgbImage& png, const Snapshot& snap, int x, int y) {
   return ::testing::AssertionSuccess();
 }
 
-// The same picture from `fromRow` down, but for the hero's own cell: the hero's picture takes
-// turns between two steps of its walk at every draw of the view, standing or walking.
-bool SameViewBesideHero(const RgbImage& a, const RgbImage& b, int fromRow, const Snapshot& snap) {
-  if (a.width != b.width || a.height != b.height) return false;
-  const int heroY = static_cast<int>(snap.Number("HeroY"));
-  for (int y = fromRow; y < a.height; ++y)
-    for (int x = 0; x < a.width; ++x) {
-      const bool hero = x >= 160 && x < 176 && y >= heroY && y < heroY + 16;
-      if (!hero && a.At(x, y) != b.At(x, y)) return false;
-    }
-  return true;
-}
-
 // ---- the routes ----
-
-struct Way {
-  const char* token;
-  int dx, dy, facing;
-};
-constexpr Way kWays[] = {
-    {"up", 0, -1, 1}, {"down", 0, 1, 2}, {"right", 1, 0, 3}, {"left", -1, 0, 4}};
-
-const std::set<int> kWarpCodes = {200, 201, 300, 301, 400, 401};
-bool Enterable(int code) { return code >= 1 && code <= 999; }
-
-// The shortest walk from `start` to a cell that `goal` accepts, as indexes into kWays. Warp
-// cells other than `warp` are never stepped on (they would change the map), nor walked over.
-template <typename Goal>
-std::optional<std::vector<int>> ShortestWalk(const MapFile& map, Cell start, int warp, Goal goal) {
-  std::map<Cell, std::pair<Cell, int>> cameFrom;
-  std::queue<Cell> open;
-  open.push(start);
-  cameFrom[start] = {start, -1};
-  while (!open.empty()) {
-    const Cell at = open.front();
-    open.pop();
-    if (goal(at)) {
-      std::vector<int> steps;
-      for (Cell c = at; c != start; c = cameFrom[c].first)
-        steps.insert(steps.begin(), cameFrom[c].second);
-      return steps;
-    }
-    if (at != start && map.Code(at) == warp) continue;
-    for (int w = 0; w < 4; ++w) {
-      const Cell next(at.first + kWays[w].dx, at.second + kWays[w].dy);
-      const int code = map.Code(next);
-      if (!Enterable(code) || (kWarpCodes.count(code) && code != warp)) continue;
-      if (cameFrom.emplace(next, std::pair{at, w}).second) open.push(next);
-    }
-  }
-  return std::nullopt;
-}
 
 // The tour's script, written as it goes, and the places the hero must be at its stops.
 struct Arrival {
@@ -253,12 +83,12 @@ class Tour {
   // or at `view`.
   ::testing::AssertionResult TakeWarp(int warp, const std::string& next,
                                       std::optional<std::pair<int, int>> view) {
-    const auto walk = ShortestWalk(map_, hero_, warp, [&](Cell c) { return map_.Code(c) == warp; });
+    const auto walk = ShortestWalk(map_, hero_, warp, [&](Cell c) { return map_.At(c) == warp; });
     if (!walk) return ::testing::AssertionFailure() << "no way to warp " << warp << " in " << name_;
     Keys(*walk);
     Enter(next, view);
-    const int under = map_.Code(hero_);
-    if (!Enterable(under) || kWarpCodes.count(under))
+    const int under = map_.At(hero_);
+    if (!Enterable(under) || IsWarp(under))
       return ::testing::AssertionFailure() << "warp " << warp << " lands on code " << under;
     return ::testing::AssertionSuccess();
   }
@@ -268,7 +98,7 @@ class Tour {
     int turn = -1;
     const auto walk = ShortestWalk(map_, hero_, -1, [&](Cell c) {
       for (int w = 0; w < 4; ++w)
-        if (map_.Code({c.first + kWays[w].dx, c.second + kWays[w].dy}) == code) {
+        if (map_.At({c.first + kWays[w].dx, c.second + kWays[w].dy}) == code) {
           turn = w;
           return true;
         }
@@ -292,7 +122,7 @@ class Tour {
   }
   void Enter(const std::string& name, std::optional<std::pair<int, int>> view) {
     name_ = name;
-    map_ = ReadMapFile(name);
+    map_ = ReadMap(DataPath("maps/" + name + ".map"));
     const auto [x, y] = view.value_or(std::pair{map_.viewX, map_.viewY});
     hero_ = {x + 10, y + 6};
     const std::string snap = "arrive" + std::to_string(arrivals_.size()) + "_" + name;
@@ -620,7 +450,7 @@ TEST(GrandTour, FromTheTitleThroughEveryMapMenuTalkAndShopToTheCredits) {
   const std::string& out = run.outDir;
   EXPECT_EQ(run.status, 0);
 
-  const auto gamePalette = PaletteFile("nmedia.pal");
+  const auto gamePalette = PaletteEntries(DataPath("nmedia.pal"));
   ASSERT_EQ(gamePalette.size(), 256u);
   const std::string& firstName = plan.tour.Arrivals().front().snap;
   const Snapshot first = LoadSnapshot(out, firstName);

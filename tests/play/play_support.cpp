@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -307,6 +308,16 @@ std::string CopyOfData(std::string_view tag) {
   return dir;
 }
 
+std::vector<std::string> Listing(const std::string& dir) {
+  std::vector<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    names.push_back(fs::relative(entry.path(), dir).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 namespace {
 
 bool IsFieldSeparator(char c) { return c == ',' || c == ' ' || c == '\r' || c == '\n'; }
@@ -349,4 +360,8 @@ std::string ReplaceField(std::string_view text, size_t index, std::string_view v
   std::string edited(text);
   edited.replace(fieldStart, fieldLength, value);
   return edited;
+}
+
+void EditField(const std::string& path, size_t index, std::string_view value) {
+  WriteWholeFile(path, ReplaceField(ReadWholeFile(path), index, value));
 }

@@ -43,9 +43,14 @@ RgbImage LoadSnapshotPng(const std::string& outDir, std::string_view name);
 
 // A copy of data/ in a scratch directory, for tests that break one file.
 std::string CopyOfData(std::string_view tag);
+// The files and folders below `dir`, as paths relative to it, sorted; none when there is no
+// `dir`. For checking what a play wrote, or that it wrote nothing.
+std::vector<std::string> Listing(const std::string& dir);
 
 // The fields of a text data file of plain numbers (commas, blanks and line ends separate them).
 std::vector<std::string> NumberFields(std::string_view text);
 // `text` with its field number `index` (from 0, as NumberFields counts) replaced by `value`,
 // every other byte kept; fails the test when the text has no such field.
 std::string ReplaceField(std::string_view text, size_t index, std::string_view value);
+// The file at `path` with its field number `index` replaced by `value`, as ReplaceField does.
+void EditField(const std::string& path, size_t index, std::string_view value);

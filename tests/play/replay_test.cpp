@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -13,6 +12,7 @@
 #include "app/json_writer.h"
 #include "app/png_writer.h"
 #include "platform/runtime.h"
+#include "play/play_data.h"
 #include "play/play_support.h"
 
 namespace fs = std::filesystem;
@@ -156,21 +156,13 @@ TEST(SnapshotFiles, PngHoldsThePixelsAndIsTheSameEveryTime) {
 
 namespace {
 
-std::vector<std::string> FilesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  if (!fs::exists(dir)) return names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(ReplayProgram, AnUnknownTokenStopsTheRunBeforeTheGameStarts) {
   const ProcessRun run = PlayProcess("space\n\nright lfet\n");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.stderrText.find("line 3: unknown token 'lfet'"), std::string::npos)
       << run.stderrText;
   EXPECT_EQ(run.stdoutText, "");
-  EXPECT_EQ(FilesIn(run.outDir), std::vector<std::string>{}) << "the game must not have run";
+  EXPECT_EQ(Listing(run.outDir), std::vector<std::string>{}) << "the game must not have run";
 }
 
 TEST(ReplayProgram, BadArgumentsGiveTheUsageAndStatus2) {
@@ -195,7 +187,7 @@ TEST(ReplayProgram, AMissingFontFileEndsWithItsNumberedMessage) {
   // The report also stands on the start-up console, which the runner prints.
   EXPECT_NE(run.stdoutText.find("File not found in module "), std::string::npos);
   // The font loads first, in the start-up console: the end snapshot is state only.
-  EXPECT_EQ(FilesIn(run.outDir), std::vector<std::string>{"end.json"});
+  EXPECT_EQ(Listing(run.outDir), std::vector<std::string>{"end.json"});
   const Snapshot end = LoadSnapshot(run.outDir, "end");
   EXPECT_EQ(end.String("mode"), "console");
   EXPECT_NE(end.String("console").find("File not found"), std::string::npos);
@@ -205,11 +197,6 @@ TEST(ReplayProgram, AMissingFontFileEndsWithItsNumberedMessage) {
 }  // namespace
 
 namespace {
-
-uint32_t Widened(const Rgb& c) {
-  const auto widen = [](uint32_t v) { return (v << 2) | (v >> 4); };
-  return (widen(c.r) << 16) | (widen(c.g) << 8) | widen(c.b);
-}
 
 std::vector<std::array<int, 3>> AsTriples(const DisplayPalette& palette) {
   std::vector<std::array<int, 3>> triples;
@@ -232,7 +219,7 @@ TEST(ReplayPlay, TheTitlePageIsShownInTheDefaultPalette) {
   // Every pixel shows a palette colour widened from 6 bits; the title's yellow (21 -> 85) and
   // white (63 -> 255) are among them.
   std::set<uint32_t> palette, seen;
-  for (const Rgb& c : DefaultPalette()) palette.insert(Widened(c));
+  for (const auto& c : AsTriples(DefaultPalette())) palette.insert(Widen(c));
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) seen.insert(picture.At(x, y));
   }
@@ -260,8 +247,8 @@ TEST(ReplayPlay, PlaysInOneProcessStartAlike) {
   const PlayRun two = Play(script);
   ASSERT_EQ(one.status, two.status);
   EXPECT_EQ(one.console, two.console);
-  const std::vector<std::string> files = FilesIn(one.outDir);
-  ASSERT_EQ(FilesIn(two.outDir), files);
+  const std::vector<std::string> files = Listing(one.outDir);
+  ASSERT_EQ(Listing(two.outDir), files);
   EXPECT_GE(files.size(), 4u) << "first and the closing snapshot, each a PNG and JSON";
   for (const std::string& file : files) {
     EXPECT_EQ(ReadWholeFile(one.outDir + "/" + file), ReadWholeFile(two.outDir + "/" + file))
@@ -280,14 +267,11 @@ TEST(SnapshotFiles, FieldEditingKeepsEveryOtherByte) {
   EXPECT_NONFATAL_FAILURE(ReplaceField(text, 4, "5"), "no field 4");
 }
 
-// The font cell (code, row 1, column 1): codes from 1, eight rows of six cells each.
-size_t FirstCellOf(char code) { return static_cast<size_t>(code - 1) * 8 * 6; }
-
 TEST(ReplayPlay, TheFontErrorScreenIsSnappedInTheMessageMode) {
   // One bad cell in the "W" that opens the title page brings up the error screen once.
   const std::string data = CopyOfData("bad-glyph");
   const std::string font = data + "/fontdata.dat";
-  WriteWholeFile(font, ReplaceField(ReadWholeFile(font), FirstCellOf('W'), "2"));
+  EditField(font, GlyphField('W'), "2");
   const PlayRun run = Play("snap:error\n", data);
   EXPECT_EQ(run.status, 0);
 
@@ -309,16 +293,6 @@ TEST(ReplayPlay, TheFontErrorScreenIsSnappedInTheMessageMode) {
 
 namespace {
 
-// The entries of a palette file: a 7-byte header, then red, green, blue and a spare byte each.
-std::vector<std::array<int, 3>> PaletteFileEntries(const std::string& path) {
-  const std::string bytes = ReadWholeFile(path);
-  std::vector<std::array<int, 3>> entries;
-  for (size_t at = 7; at + 3 <= bytes.size() && entries.size() < 256; at += 4) {
-    entries.push_back({bytes[at] & 63, bytes[at + 1] & 63, bytes[at + 2] & 63});
-  }
-  return entries;
-}
-
 TEST(ReplayPlay, AfterStartUpTheFirstMapIsShownInTheGamePalette) {
   const PlayRun run = Play("space\nsnap:start\n");
   EXPECT_EQ(run.status, 0);
@@ -328,16 +302,14 @@ TEST(ReplayPlay, AfterStartUpTheFirstMapIsShownInTheGamePalette) {
   EXPECT_EQ(start.String("map"), "maps\\gwendor.map");
   EXPECT_EQ(start.Number("draws"), 1) << "the first view, drawn once";
   EXPECT_EQ(start.Number("Facing"), 0);
-  const auto gamePalette = PaletteFileEntries(std::string(GLIMMER_DATA_DIR) + "/nmedia.pal");
+  const auto gamePalette = PaletteEntries(DataPath("nmedia.pal"));
   ASSERT_EQ(gamePalette.size(), 256u);
   EXPECT_EQ(start.palette, gamePalette);
   EXPECT_NE(start.palette, AsTriples(DefaultPalette()));
   // The hero's sprite stands at (160, 92) in colours of the game's palette.
   const RgbImage picture = LoadSnapshotPng(run.outDir, "start");
   std::set<uint32_t> shown;
-  for (const auto& [r, g, b] : gamePalette) {
-    shown.insert(Widened(Rgb{uint8_t(r), uint8_t(g), uint8_t(b)}));
-  }
+  for (const auto& entry : gamePalette) shown.insert(Widen(entry));
   for (int y = 92; y < 108; ++y) {
     for (int x = 160; x < 176; ++x) EXPECT_TRUE(shown.count(picture.At(x, y))) << x << "," << y;
   }
@@ -372,7 +344,7 @@ TEST(ReplayProgram, QuitEndsWithTheCreditsPageAsTheEndSnapshotAndStatus0) {
   EXPECT_EQ(run.stderrText, "");
   // The end snapshot shows the credits page as it stood when the program ended, before the
   // console came back; the batch after the ending key was never taken.
-  EXPECT_EQ(FilesIn(run.outDir),
+  EXPECT_EQ(Listing(run.outDir),
             (std::vector<std::string>{"credits.json", "credits.png", "end.json", "end.png"}));
   const Snapshot end = LoadSnapshot(run.outDir, "end");
   EXPECT_EQ(end.String("mode"), "graphics");

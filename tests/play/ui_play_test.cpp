@@ -6,96 +6,15 @@
 
 #include <array>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/rom_font_data.h"
 #include "platform/runtime.h"
+#include "play/play_data.h"
 #include "play/play_support.h"
 
 namespace {
-
-// ---- reading the committed data the way a player's eye would ----
-
-// The cells of data/fontdata.dat: glyph[code][row 0..7][column 0..5].
-using GlyphSet = std::array<std::array<std::array<int, 6>, 8>, 129>;
-GlyphSet ReadFontFile(const std::string& path) {
-  GlyphSet glyphs{};
-  std::string text = ReadWholeFile(path);
-  for (char& c : text)
-    if (c == ',' || c == '\r' || c == '\n') c = ' ';
-  std::istringstream in(text);
-  for (int n = 0; n < 6048; ++n) in >> glyphs[n / 48 + 1][(n / 6) % 8][n % 6];
-  return glyphs;
-}
-const GlyphSet& GameFont() {
-  static const GlyphSet font = ReadFontFile(std::string(GLIMMER_DATA_DIR) + "/fontdata.dat");
-  return font;
-}
-
-uint32_t Widen(const std::array<int, 3>& c) {
-  const auto w = [](int v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
-  return (w(c[0]) << 16) | (w(c[1]) << 8) | w(c[2]);
-}
-// The colour a palette index shows in a snapshot.
-uint32_t Shown(const Snapshot& snap, int index) { return Widen(snap.palette.at(index)); }
-
-// The game's text at DrawText's (x, y) and scale: every ink cell in `colour`, every blank cell
-// in something else.
-::testing::AssertionResult ShowsText(const RgbImage& png, std::string_view text, int x, int y,
-                                     uint32_t colour, int scale = 1) {
-  if (x == 999) x = 160 - static_cast<int>(text.size()) * scale * 3;
-  const int top = (y >= 0 ? y / scale : -((-y + scale - 1) / scale));
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int code = static_cast<unsigned char>(text[i]);
-    for (int row = 0; row < 8; ++row)
-      for (int column = 0; column < 6; ++column) {
-        const bool ink = code <= 128 && GameFont()[code][row][column] == 1;
-        const int px = x + static_cast<int>(i) * 6 * scale + column * scale;
-        const int py = (top + row + 1) * scale;
-        if (px < 0 || px >= png.width || py < 0 || py >= png.height) continue;
-        if ((png.At(px, py) == colour) != ink) {
-          return ::testing::AssertionFailure()
-                 << "'" << text << "' at (" << x << "," << y << "): character " << i << " ('"
-                 << text[i] << "') row " << row << " column " << column << " shows "
-                 << std::hex << png.At(px, py);
-        }
-      }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-// The cursor picture as the game loads it from data/tiles/point.mdt (a dump file's 7-byte
-// header, then the picture's width field, height and pixels).
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> pixels;
-};
-const Picture& Pointer() {
-  static const Picture picture = [] {
-    const std::string bytes = ReadWholeFile(std::string(GLIMMER_DATA_DIR) + "/tiles/point.mdt");
-    Picture p;
-    const auto at = [&](size_t i) { return static_cast<uint8_t>(bytes.at(i)); };
-    p.width = (at(7) | (at(8) << 8)) / 8;
-    p.height = at(9) | (at(10) << 8);
-    for (int i = 0; i < p.width * p.height; ++i) p.pixels.push_back(at(11 + i));
-    return p;
-  }();
-  return picture;
-}
-bool PointerAt(const RgbImage& png, const Snapshot& snap, int x, int y) {
-  const Picture& p = Pointer();
-  for (int row = 0; row < p.height; ++row)
-    for (int column = 0; column < p.width; ++column)
-      if (png.At(x + column, y + row) != Shown(snap, p.pixels[row * p.width + column]))
-        return false;
-  return true;
-}
-
-bool SamePicture(const RgbImage& a, const RgbImage& b) {
-  return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
-}
 
 // The start of every play: past the title, onto the first view of the overworld.
 constexpr std::string_view kPastTitle = "snap:title\nx\nsnap:map\n";
@@ -339,28 +258,6 @@ TEST(UiPlay, QuitShowsTheCreditsAndEndsWithStatusZero) {
   EXPECT_FALSE(std::ifstream(run.outDir + "/never.json").good());
 }
 
-// The rows of a talk as diag.dat holds them: each row's text and the marker that ends it.
-std::vector<std::pair<std::string, char>> TalkRows(int entry) {
-  std::string text = ReadWholeFile(std::string(GLIMMER_DATA_DIR) + "/diag.dat");
-  // One field a line, quoted when it holds a comma.
-  std::istringstream lines(text);
-  std::string line;
-  for (int i = 0; i < entry; ++i) std::getline(lines, line);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() >= 2 && line.front() == '"') line = line.substr(1, line.size() - 2);
-  std::vector<std::pair<std::string, char>> rows;
-  std::string row;
-  for (const char c : line) {
-    if (c == '*' || c == '&' || c == '@') {
-      rows.emplace_back(row, c);
-      row.clear();
-    } else {
-      row += c;
-    }
-  }
-  return rows;
-}
-
 bool RowBlank(const RgbImage& png, int y, uint32_t colour) {
   for (int py = y + 1; py <= y + 8; ++py)
     for (int px = 5; px < 319; ++px)
@@ -373,12 +270,12 @@ TEST(UiPlay, TheKingsTalkTurnsItsPageAfterTheFourthRow) {
   // new page.
   const auto rows = TalkRows(1);
   ASSERT_GE(rows.size(), 6u);
-  ASSERT_EQ(rows[0].second, '*');
-  ASSERT_EQ(rows[1].second, '&');
-  ASSERT_EQ(rows[2].second, '&');
-  ASSERT_EQ(rows[3].second, '*');
-  ASSERT_EQ(rows[4].second, '*');
-  ASSERT_EQ(rows.back().second, '@');
+  ASSERT_EQ(rows[0].marker, '*');
+  ASSERT_EQ(rows[1].marker, '&');
+  ASSERT_EQ(rows[2].marker, '&');
+  ASSERT_EQ(rows[3].marker, '*');
+  ASSERT_EQ(rows[4].marker, '*');
+  ASSERT_EQ(rows.back().marker, '@');
 
   // From the start: up to the road's bend, right to the castle gate; inside, straight up the
   // hall to the king. One key a line, as a held key would walk.
@@ -398,15 +295,15 @@ TEST(UiPlay, TheKingsTalkTurnsItsPageAfterTheFourthRow) {
   const uint32_t white = Shown(before, 15);
 
   const RgbImage row1 = LoadSnapshotPng(run.outDir, "row1");
-  EXPECT_TRUE(ShowsText(row1, rows[0].first, 5, 145, white));
+  EXPECT_TRUE(ShowsText(row1, rows[0].text, 5, 145, white));
   EXPECT_TRUE(RowBlank(row1, 155, white));
   const RgbImage page1 = LoadSnapshotPng(run.outDir, "page1");
-  for (int i = 0; i < 4; ++i) EXPECT_TRUE(ShowsText(page1, rows[i].first, 5, 145 + 10 * i, white));
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(ShowsText(page1, rows[i].text, 5, 145 + 10 * i, white));
   const RgbImage page2 = LoadSnapshotPng(run.outDir, "page2");
-  EXPECT_TRUE(ShowsText(page2, rows[4].first, 5, 145, white));
+  EXPECT_TRUE(ShowsText(page2, rows[4].text, 5, 145, white));
   for (int y : {155, 165, 175}) EXPECT_TRUE(RowBlank(page2, y, white)) << y;
   // The second and third rows ran on without a key: typed back to back before the wait.
-  const size_t typedChars = rows[1].first.size() + rows[2].first.size() + rows[3].first.size();
+  const size_t typedChars = rows[1].text.size() + rows[2].text.size() + rows[3].text.size();
   EXPECT_NEAR(LoadSnapshot(run.outDir, "page1").Real("time_ms") -
                   LoadSnapshot(run.outDir, "row1").Real("time_ms"),
               typedChars * 12.0149, 1.8);
@@ -414,7 +311,7 @@ TEST(UiPlay, TheKingsTalkTurnsItsPageAfterTheFourthRow) {
   // One wait a "*" row; the talk ends after the key of the last, when the view returns with
   // the menu on "Talk".
   int waits = 0;
-  for (const auto& row : rows) waits += row.second == '*';
+  for (const auto& row : rows) waits += row.marker == '*';
   ASSERT_GE(waits, 3);
   ASSERT_LE(waits, 3 + 7);
   for (int i = 0; i < waits - 3; ++i) {
@@ -429,7 +326,7 @@ TEST(UiPlay, TheKingsTalkTurnsItsPageAfterTheFourthRow) {
   const RgbImage png = LoadSnapshotPng(run.outDir, endName);
   EXPECT_TRUE(PointerAt(png, ended, 8, 8));
   EXPECT_TRUE(ShowsText(png, "Talk", 19, 8, white));
-  const std::string& lastRow = rows[rows.size() - 2].first;
+  const std::string& lastRow = rows[rows.size() - 2].text;
   for (int y : {145, 155, 165, 175}) EXPECT_FALSE(ShowsText(png, lastRow, 5, y, white)) << y;
 }
 
@@ -455,9 +352,9 @@ TEST(UiPlay, ADamagedGlyphBringsUpTheErrorScreenAndTheGameGoesOnInTheDefaultPale
   // greeting.
   const std::string data = CopyOfData("font-error");
   const std::string font = ReadWholeFile(data + "/fontdata.dat");
-  const size_t cell = (static_cast<size_t>('W') - 1) * 48;  // row 1, column 1
+  const size_t cell = GlyphField('W');  // row 1, column 1
   ASSERT_EQ(NumberFields(font).at(cell), "1") << "the W's top-left cell is ink";
-  WriteWholeFile(data + "/fontdata.dat", ReplaceField(font, cell, "2"));
+  EditField(data + "/fontdata.dat", cell, "2");
 
   const PlayRun run = Play("snap:title_error\nx\nsnap:title\nx\nsnap:map\n"
                            "m\nsnap:shop_error\nx\nsnap:shop_error2\nx\nsnap:shop\n"

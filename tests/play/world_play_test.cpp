@@ -3,98 +3,15 @@
 // resting view in a snapshot is checked cell by cell against the map and picture files.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <map>
-#include <queue>
 #include <string>
 #include <vector>
 
 #include "game/view.h"
 #include "gfx/tiles.h"
+#include "play/play_data.h"
 #include "play/play_support.h"
 
 namespace {
-
-// The data bytes of a memory-dump file.
-std::vector<uint8_t> DumpData(const std::string& path) {
-  const std::string bytes = ReadWholeFile(path);
-  return std::vector<uint8_t>(bytes.begin() + std::min<size_t>(7, bytes.size()), bytes.end());
-}
-
-struct MapFile {
-  int style = 0, viewY = 0, viewX = 0, rows = 0, cols = 0;
-  std::vector<int> cells;
-  int At(int column, int row) const {
-    if (column < 1 || column > cols || row < 1 || row > rows) return 0;
-    return cells[(row - 1) * cols + (column - 1)];
-  }
-};
-
-MapFile ReadMap(const std::string& dataDir, std::string gameName) {
-  for (char& c : gameName) c = c == '\\' ? '/' : c;
-  const std::vector<std::string> fields = NumberFields(ReadWholeFile(dataDir + "/" + gameName));
-  MapFile map;
-  if (fields.size() < 5) {
-    ADD_FAILURE() << gameName << " has no header";
-    return map;
-  }
-  map.style = std::stoi(fields[0]);
-  map.viewY = std::stoi(fields[1]);
-  map.viewX = std::stoi(fields[2]);
-  map.rows = std::stoi(fields[3]);
-  map.cols = std::stoi(fields[4]);
-  for (size_t i = 5; i < fields.size(); ++i) map.cells.push_back(std::stoi(fields[i]));
-  return map;
-}
-
-// The field number (from 0) of a cell in a map file.
-size_t CellField(const MapFile& map, int column, int row) {
-  return 5 + static_cast<size_t>(row - 1) * map.cols + (column - 1);
-}
-
-// The arrow keys of a shortest walk over enterable cells (1..999) from one cell to another,
-// going round every warp cell; empty when there is none.
-std::string Route(const MapFile& map, std::pair<int, int> from, std::pair<int, int> to) {
-  const struct {
-    int dx, dy;
-    const char* key;
-  } moves[] = {{0, -1, "up"}, {0, 1, "down"}, {-1, 0, "left"}, {1, 0, "right"}};
-  auto isWarp = [](int code) {
-    return code == 200 || code == 201 || code == 300 || code == 301 || code == 400 || code == 401;
-  };
-  std::map<std::pair<int, int>, std::pair<std::pair<int, int>, const char*>> cameFrom;
-  std::queue<std::pair<int, int>> open;
-  open.push(from);
-  cameFrom[from] = {from, nullptr};
-  while (!open.empty() && !cameFrom.contains(to)) {
-    const auto at = open.front();
-    open.pop();
-    for (const auto& move : moves) {
-      const std::pair<int, int> next = {at.first + move.dx, at.second + move.dy};
-      const int code = map.At(next.first, next.second);
-      if (code < 1 || code > 999 || isWarp(code) || cameFrom.contains(next)) continue;
-      cameFrom[next] = {at, move.key};
-      open.push(next);
-    }
-  }
-  if (!cameFrom.contains(to)) {
-    ADD_FAILURE() << "no way from " << from.first << "," << from.second << " to " << to.first
-                  << "," << to.second;
-    return "";
-  }
-  std::vector<std::string> keys;
-  for (auto at = to; at != from; at = cameFrom[at].first) keys.push_back(cameFrom[at].second);
-  std::string text;
-  for (auto key = keys.rbegin(); key != keys.rend(); ++key) text += (text.empty() ? "" : " ") + *key;
-  return text;
-}
-
-uint32_t Shown(const Snapshot& snap, uint8_t index) {
-  // The display widens 6-bit components to 8 bits: 63 becomes 255.
-  auto widen = [](int v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
-  const std::array<int, 3>& rgb = snap.palette.at(index);
-  return widen(rgb[0]) << 16 | widen(rgb[1]) << 8 | widen(rgb[2]);
-}
 
 class WorldPlay : public ::testing::Test {
  protected:
@@ -138,7 +55,7 @@ class WorldPlay : public ::testing::Test {
     const RgbImage png = LoadSnapshotPng(run.outDir, name);
     ASSERT_EQ(png.width, 320) << name;
     ASSERT_EQ(snap.Number("ScrollOffset"), 0);
-    const MapFile map = ReadMap(data, snap.String("map"));
+    const MapFile map = ReadMap(DataPath(snap.String("map"), data));
     const int viewX = static_cast<int>(snap.Number("ViewX"));
     const int viewY = static_cast<int>(snap.Number("ViewY"));
     const int style = static_cast<int>(snap.Number("MapStyle"));
@@ -146,7 +63,7 @@ class WorldPlay : public ::testing::Test {
     int cellsChecked = 0;
     for (int c = 0; c < 20; ++c) {
       for (int r = 0; r <= 12; ++r) {
-        const std::string picture = PictureFor(map.At(viewX + c, viewY + r), style);
+        const std::string picture = PictureFor(map.At({viewX + c, viewY + r}), style);
         if (picture.empty()) continue;
         const std::string what = name + " cell " + std::to_string(c) + "," + std::to_string(r);
         if (ExpectPicture(png, snap, PictureFile(picture), 16 * c, 16 * r, true, what) > 0) return;
@@ -164,14 +81,11 @@ class WorldPlay : public ::testing::Test {
   }
 
   void ExpectNmediaPalette(const PlayRun& run, const std::string& name) {
-    const std::vector<uint8_t> file = DumpData(data + "/nmedia.pal");
+    const std::vector<std::array<int, 3>> file = PaletteEntries(DataPath("nmedia.pal", data));
+    ASSERT_EQ(file.size(), 256u);
     const Snapshot snap = LoadSnapshot(run.outDir, name);
     ASSERT_EQ(snap.palette.size(), 256u);
-    for (int i = 0; i < 256; ++i) {
-      const std::array<int, 3> expected = {file.at(4 * i) & 63, file.at(4 * i + 1) & 63,
-                                           file.at(4 * i + 2) & 63};
-      ASSERT_EQ(snap.palette[i], expected) << name << " entry " << i;
-    }
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(snap.palette[i], file[i]) << name << " entry " << i;
   }
 
   // A copy of the data whose overworld has the given codes around the start cell (dx, dy from
@@ -179,14 +93,11 @@ class WorldPlay : public ::testing::Test {
   std::string DataWithStartCells(const std::string& tag,
                                  const std::vector<std::array<int, 3>>& cells) {
     const std::string copy = CopyOfData(tag);
-    const MapFile gwendor = ReadMap(data, "maps\\gwendor.map");
-    const std::string path = copy + "/maps/gwendor.map";
-    std::string text = ReadWholeFile(path);
+    const MapFile gwendor = ReadMap(DataPath("maps/gwendor.map", data));
     for (const auto& [dx, dy, code] : cells) {
-      const size_t field = CellField(gwendor, gwendor.viewX + 10 + dx, gwendor.viewY + 6 + dy);
-      text = ReplaceField(text, field, std::to_string(code));
+      const Cell cell = {gwendor.viewX + 10 + dx, gwendor.viewY + 6 + dy};
+      EditField(copy + "/maps/gwendor.map", CellField(gwendor, cell), std::to_string(code));
     }
-    WriteWholeFile(path, text);
     data = copy;
     return copy;
   }
@@ -207,7 +118,7 @@ class WorldPlay : public ::testing::Test {
 TEST_F(WorldPlay, FirstViewIsTheStoredPositionInTheGamePaletteFacingDown) {
   const PlayRun run = Play("space\nsnap:first\n");
   const Snapshot first = LoadSnapshot(run.outDir, "first");
-  const MapFile gwendor = ReadMap(data, "maps\\gwendor.map");
+  const MapFile gwendor = ReadMap(DataPath("maps/gwendor.map", data));
   EXPECT_EQ(first.String("map"), "maps\\gwendor.map");
   EXPECT_EQ(first.String("mode"), "graphics");
   EXPECT_EQ(first.Number("ViewX"), gwendor.viewX);
@@ -276,10 +187,10 @@ TEST_F(WorldPlay, EverySixWarpsFromTheCellWhereThePlayerArrives) {
   // From the start to the village door, through the town and back, to the castle and back in,
   // up the stairs and down and up again. Each warp after the first is taken from the cell the
   // previous warp left the hero on.
-  const MapFile gwendor = ReadMap(data, "maps\\gwendor.map");
-  const MapFile castle1 = ReadMap(data, "maps\\castle1.map");
-  const std::pair<int, int> start = {gwendor.viewX + 10, gwendor.viewY + 6};
-  const std::pair<int, int> castleStart = {castle1.viewX + 10, castle1.viewY + 6};
+  const MapFile gwendor = ReadMap(DataPath("maps/gwendor.map", data));
+  const MapFile castle1 = ReadMap(DataPath("maps/castle1.map", data));
+  const Cell start = {gwendor.viewX + 10, gwendor.viewY + 6};
+  const Cell castleStart = {castle1.viewX + 10, castle1.viewY + 6};
   std::string script = "space\n";
   script += Steps(Route(gwendor, start, {20, 39}));       // below the village door (20, 38)
   script += "snap:at_village_door up\n";                  // 201
@@ -315,7 +226,7 @@ TEST_F(WorldPlay, EverySixWarpsFromTheCellWhereThePlayerArrives) {
   for (const auto& arrival : arrivals) {
     SCOPED_TRACE(arrival.snap);
     const Snapshot snap = LoadSnapshot(run.outDir, arrival.snap);
-    const MapFile map = ReadMap(data, arrival.map);
+    const MapFile map = ReadMap(DataPath(arrival.map, data));
     EXPECT_EQ(snap.String("map"), arrival.map);
     EXPECT_EQ(snap.Number("ViewX"), arrival.viewX == -99 ? map.viewX : arrival.viewX);
     EXPECT_EQ(snap.Number("ViewY"), arrival.viewY == -99 ? map.viewY : arrival.viewY);
@@ -338,10 +249,10 @@ TEST_F(WorldPlay, AWarpLandingOnALaterWarpCodeWarpsAgainInTheSamePass) {
   // (a later row of the warp table) sends the hero straight back in the same pass.
   const std::string copy = CopyOfData("chain");
   const std::string path = copy + "/maps/town1.map";
-  const MapFile town = ReadMap(data, "maps\\town1.map");
-  WriteWholeFile(path, ReplaceField(ReadWholeFile(path), CellField(town, 14, 29), "301"));
+  const MapFile town = ReadMap(DataPath("maps/town1.map", data));
+  EditField(path, CellField(town, {14, 29}), "301");
   data = copy;
-  const MapFile gwendor = ReadMap(data, "maps\\gwendor.map");
+  const MapFile gwendor = ReadMap(DataPath("maps/gwendor.map", data));
   std::string script = "space\n";
   script += Steps(Route(gwendor, {gwendor.viewX + 10, gwendor.viewY + 6}, {20, 39}));
   script += "snap:at_village_door up\nsnap:back\n";
