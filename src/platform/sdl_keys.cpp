@@ -1,0 +1,112 @@
+// SDL key presses as the game's key strings: a character code, or 0 and the PC keyboard's scan
+// code for keys without a character.
+#include "platform/sdl_keys.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace {
+
+std::string Scan(int code) { return std::string{'\0', static_cast<char>(code)}; }
+
+// Keys without a character code: the PC keyboard's scan codes.
+int ScanCodeOf(SDL_Scancode key, bool numLock) {
+  switch (key) {
+    case SDL_SCANCODE_UP: return 72;
+    case SDL_SCANCODE_DOWN: return 80;
+    case SDL_SCANCODE_LEFT: return 75;
+    case SDL_SCANCODE_RIGHT: return 77;
+    case SDL_SCANCODE_HOME: return 71;
+    case SDL_SCANCODE_END: return 79;
+    case SDL_SCANCODE_PAGEUP: return 73;
+    case SDL_SCANCODE_PAGEDOWN: return 81;
+    case SDL_SCANCODE_INSERT: return 82;
+    case SDL_SCANCODE_DELETE: return 83;
+    case SDL_SCANCODE_F11: return 133;
+    case SDL_SCANCODE_F12: return 134;
+    default: break;
+  }
+  if (key >= SDL_SCANCODE_F1 && key <= SDL_SCANCODE_F10) return 59 + (key - SDL_SCANCODE_F1);
+  if (numLock) return 0;
+  // The keypad without Num Lock is a second set of cursor keys.
+  switch (key) {
+    case SDL_SCANCODE_KP_8: return 72;
+    case SDL_SCANCODE_KP_2: return 80;
+    case SDL_SCANCODE_KP_4: return 75;
+    case SDL_SCANCODE_KP_6: return 77;
+    case SDL_SCANCODE_KP_7: return 71;
+    case SDL_SCANCODE_KP_1: return 79;
+    case SDL_SCANCODE_KP_9: return 73;
+    case SDL_SCANCODE_KP_3: return 81;
+    case SDL_SCANCODE_KP_0: return 82;
+    case SDL_SCANCODE_KP_PERIOD: return 83;
+    default: return 0;
+  }
+}
+
+// The character a keypad key types (Num Lock on for the digits), 0 for none.
+char KeypadCharacter(SDL_Scancode key, bool numLock) {
+  switch (key) {
+    case SDL_SCANCODE_KP_ENTER: return '\r';
+    case SDL_SCANCODE_KP_PLUS: return '+';
+    case SDL_SCANCODE_KP_MINUS: return '-';
+    case SDL_SCANCODE_KP_MULTIPLY: return '*';
+    case SDL_SCANCODE_KP_DIVIDE: return '/';
+    default: break;
+  }
+  if (!numLock) return 0;
+  if (key == SDL_SCANCODE_KP_0) return '0';
+  if (key >= SDL_SCANCODE_KP_1 && key <= SDL_SCANCODE_KP_9)
+    return static_cast<char>('1' + (key - SDL_SCANCODE_KP_1));
+  if (key == SDL_SCANCODE_KP_PERIOD) return '.';
+  return 0;
+}
+
+// The shifted character of a digit or punctuation key, as on the US layout.
+char Shifted(char c) {
+  static constexpr std::string_view kPlain = "1234567890-=[]\\;',./`";
+  static constexpr std::string_view kShift = "!@#$%^&*()_+{}|:\"<>?~";
+  const size_t at = kPlain.find(c);
+  return at == std::string_view::npos ? c : kShift[at];
+}
+
+// Alt with a letter gives 0 and the letter key's scan code.
+int LetterScanCode(char lower) {
+  static constexpr std::array<uint8_t, 26> kScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                    36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                    31, 20, 22, 47, 17, 45, 21, 44};
+  return kScan[lower - 'a'];
+}
+
+}  // namespace
+
+std::string KeyString(const SDL_Keysym& sym) {
+  const bool shift = (sym.mod & KMOD_SHIFT) != 0;
+  const bool ctrl = (sym.mod & KMOD_CTRL) != 0;
+  const bool alt = (sym.mod & KMOD_ALT) != 0;
+  const bool numLock = (sym.mod & KMOD_NUM) != 0;
+  if (const char c = KeypadCharacter(sym.scancode, numLock)) return std::string(1, c);
+  if (const int scan = ScanCodeOf(sym.scancode, numLock)) return Scan(scan);
+  const SDL_Keycode code = sym.sym;
+  switch (code) {
+    case SDLK_ESCAPE: return "\x1b";
+    case SDLK_RETURN: return "\r";
+    case SDLK_BACKSPACE: return "\b";
+    case SDLK_TAB: return shift ? Scan(15) : "\t";
+    case SDLK_SPACE: return " ";
+    default: break;
+  }
+  if (code >= SDLK_a && code <= SDLK_z) {
+    const char lower = static_cast<char>(code);
+    if (alt) return Scan(LetterScanCode(lower));
+    if (ctrl) return std::string(1, static_cast<char>(lower - 'a' + 1));
+    const bool upper = shift != ((sym.mod & KMOD_CAPS) != 0);
+    return std::string(1, upper ? static_cast<char>(lower - 'a' + 'A') : lower);
+  }
+  if (code > 32 && code < 127 && !ctrl && !alt) {
+    const char c = static_cast<char>(code);
+    return std::string(1, shift ? Shifted(c) : c);
+  }
+  return {};
+}
