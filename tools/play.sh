@@ -3,7 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF >/dev/null
-cmake --build "$root/build" -j"$(nproc)" --target glimmerbrand
+cmake -S "$root" -B "$root/build-play" -DCMAKE_BUILD_TYPE=Release -DGLIMMER_WITH_SDL=ON -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF >/dev/null
+cmake --build "$root/build-play" -j"$(nproc)" --target glimmerbrand
 cd "$root/data"
-exec "$root/build/glimmerbrand"
+exec "$root/build-play/glimmerbrand"

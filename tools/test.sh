@@ -32,7 +32,8 @@ summary() { echo "tests: $passed passed, $failed failed"; }
 trap summary EXIT
 
 echo "== normal build and suite"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_WITH_SDL=ON \
+  -DGLIMMER_TESTS=ON -DGLIMMER_BENCH=ON >/dev/null
 cmake --build "$root/build" -j"$jobs"
 run_ctest "$root/build" 600
 
@@ -40,7 +41,7 @@ if ((quick)); then exit 0; fi
 
 echo "== sanitizer build and suite (address, undefined)"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug \
-  -DGLIMMER_SANITIZE=address,undefined -DGLIMMER_WITH_SDL=OFF -DGLIMMER_BENCH=OFF >/dev/null
+  -DGLIMMER_SANITIZE=address,undefined -DGLIMMER_WITH_SDL=OFF -DGLIMMER_TESTS=ON -DGLIMMER_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
