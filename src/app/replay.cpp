@@ -131,16 +131,6 @@ std::string ScriptError(std::string_view text) {
   return error;
 }
 
-void ResetEverything() {
-  ResetRuntime();
-  ResetFiles();
-  ResetGameState();
-  ResetPictures();
-  MapGrid.Clear();
-  BackBuffer.fill(0);
-  FontGlyphs = {};
-  DialogueLines = {};
-}
 
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
                        const std::string& outDir) {

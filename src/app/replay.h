@@ -36,6 +36,3 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
 // Writes outDir/NAME.png (unless the console mode is active) and outDir/NAME.json.
 void WriteSnapshot(const std::string& outDir, const std::string& name);
 
-// Every runtime, file, picture, map, view, font, dialogue and game-state table back to its
-// start-up value.
-void ResetEverything();

@@ -10,6 +10,7 @@
 #include "game/warps.h"
 #include "gfx/palette_fx.h"
 #include "gfx/tiles.h"
+#include "platform/files.h"
 #include "platform/runtime.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
@@ -50,6 +51,17 @@ void DispatchKey(const std::string& key) {
 }
 
 }  // namespace
+
+void ResetEverything() {
+  ResetRuntime();
+  ResetFiles();
+  ResetGameState();
+  ResetPictures();
+  MapGrid.Clear();
+  BackBuffer.fill(0);
+  FontGlyphs = {};
+  DialogueLines = {};
+}
 
 void MainLoopPass() {
   const std::string key = ReadKey();

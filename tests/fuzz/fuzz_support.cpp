@@ -8,6 +8,7 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
+#include "game/startup.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"
 #include "platform/headless_host.h"
@@ -51,13 +52,7 @@ int RunHeadless(const std::function<void()>& body) {
   auto host = std::make_unique<HeadlessHost>([] { QueueKey(" "); });
   SetHost(host.get());
   ScratchDirectory();
-  ResetRuntime();
-  ResetFiles();
-  ResetGameState();
-  ResetPictures();
-  MapGrid.Clear();
-  FontGlyphs = {};
-  DialogueLines = {};
+  ResetEverything();
   int status = -1;
   try {
     body();

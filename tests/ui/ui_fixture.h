@@ -14,6 +14,7 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
+#include "game/startup.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"
 #include "platform/headless_host.h"
@@ -35,13 +36,7 @@ inline const std::string kEnterKey{"\r"};
 class UiTest : public ::testing::Test {
  public:
   void SetUp() override {
-    ResetRuntime();
-    ResetFiles();
-    ResetGameState();
-    ResetPictures();
-    MapGrid.Clear();
-    FontGlyphs = {};
-    DialogueLines = {};
+    ResetEverything();
     SetHost(&host_);
     SetScreenMode(DisplayMode::Graphics);
   }
