@@ -106,23 +106,24 @@ void LoadStartupPalette() {
   SetAllFrom(buffer);
 }
 
-void FadeIn(std::string_view name) {
+namespace {
+
+// From every entry at `start`, 64 paced steps of one towards the palette file: up from black,
+// down from white.
+void FadeToFile(std::string_view name, uint8_t start) {
   const PaletteBuffer target = LoadPaletteFile(name);
-  SetAll(0);
+  SetAll(start);
   for (int step = 0; step < kFadeSteps; ++step) {
-    StepTowards(target, true);
+    StepTowards(target, start == 0);
     StepWait();
   }
 }
 
-void FadeFromWhite(std::string_view name) {
-  const PaletteBuffer target = LoadPaletteFile(name);
-  SetAll(63);
-  for (int step = 0; step < kFadeSteps; ++step) {
-    StepTowards(target, false);
-    StepWait();
-  }
-}
+}  // namespace
+
+void FadeIn(std::string_view name) { FadeToFile(name, 0); }
+
+void FadeFromWhite(std::string_view name) { FadeToFile(name, 63); }
 
 void CrossFade(std::string_view fromName, std::string_view toName) {
   const PaletteBuffer from = LoadUnlessEmpty(fromName);
