@@ -14,9 +14,6 @@
 
 namespace {
 
-// The display hardware widens its 6-bit components to 8 bits this way: 63 becomes 255.
-uint8_t Widen(uint8_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
-
 template <typename Pixels>
 std::vector<uint8_t> ThroughPalette(const Pixels& pixels) {
   const DisplayPalette& palette = CurrentPalette();
@@ -24,9 +21,9 @@ std::vector<uint8_t> ThroughPalette(const Pixels& pixels) {
   rgb.reserve(pixels.size() * 3);
   for (const uint8_t index : pixels) {
     const Rgb& colour = palette[index];
-    rgb.push_back(Widen(colour.r));
-    rgb.push_back(Widen(colour.g));
-    rgb.push_back(Widen(colour.b));
+    rgb.push_back(Widen6To8(colour.r));
+    rgb.push_back(Widen6To8(colour.g));
+    rgb.push_back(Widen6To8(colour.b));
   }
   return rgb;
 }

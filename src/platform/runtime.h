@@ -28,6 +28,14 @@ struct Rgb {
 };
 using DisplayPalette = std::array<Rgb, 256>;
 
+// Widens a 6-bit palette component to the 8 bits a screen shows, as the display's converter does:
+// the top bits repeat in the low ones, so 0 stays 0 and 63 becomes 255. Every picture the program
+// or its tools write goes through this one conversion.
+constexpr uint8_t Widen6To8(uint8_t sixBits) {
+  const unsigned v = sixBits & 63u;
+  return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
 // The visible picture of the graphics mode. The frame-buffer primitives write it directly.
 extern Frame Screen;
 // The picture of the message mode.

@@ -83,13 +83,9 @@ int64_t SteadyNanos() {
       .count();
 }
 
-// 6-bit palette components to 8 bits, so 63 becomes 255 and 0 stays 0.
 uint32_t ToArgb(const Rgb& c) {
-  auto widen = [](uint8_t v) -> uint32_t {
-    v &= 63;
-    return static_cast<uint32_t>((v << 2) | (v >> 4));
-  };
-  return 0xFF000000u | (widen(c.r) << 16) | (widen(c.g) << 8) | widen(c.b);
+  return 0xFF000000u | (uint32_t{Widen6To8(c.r)} << 16) | (uint32_t{Widen6To8(c.g)} << 8) |
+         Widen6To8(c.b);
 }
 
 // The largest whole multiple of 320x240 that fits the desktop, at most three times.
