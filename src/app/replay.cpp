@@ -12,6 +12,7 @@
 #include "gfx/tiles.h"
 #include "platform/files.h"
 #include "platform/headless_host.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
@@ -57,8 +58,6 @@ int CodeAfter(std::string_view token, std::string_view prefix) {
   return code <= 255 ? code : -1;
 }
 
-std::string ScanKey(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
-
 bool ValidToken(std::string_view token) {
   return KeyForToken(token).has_value() || SnapName(token).has_value();
 }
@@ -93,8 +92,8 @@ std::optional<std::string> KeyForToken(std::string_view token) {
     std::string key;
   };
   static const Named kNamed[] = {
-      {"up", ScanKey(72)}, {"down", ScanKey(80)}, {"left", ScanKey(75)}, {"right", ScanKey(77)},
-      {"f1", ScanKey(59)}, {"esc", "\x1b"},       {"space", " "},        {"enter", "\r"},
+      {"up", kUpKey},   {"down", kDownKey},     {"left", kLeftKey},   {"right", kRightKey},
+      {"f1", kF1Key},   {"esc", kEscapeKey},    {"space", kSpaceKey}, {"enter", kEnterKey},
   };
   for (const Named& named : kNamed) {
     if (token == named.token) return named.key;
@@ -103,7 +102,7 @@ std::optional<std::string> KeyForToken(std::string_view token) {
   if (const int code = CodeAfter(token, "char:"); code > 0) {
     return std::string(1, static_cast<char>(code));
   }
-  if (const int scan = CodeAfter(token, "scan:"); scan >= 0) return ScanKey(scan);
+  if (const int scan = CodeAfter(token, "scan:"); scan >= 0) return ScanKey(static_cast<uint8_t>(scan));
   return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include "gfx/palette_fx.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
@@ -20,11 +21,6 @@
 
 namespace {
 
-const std::string kUpArrow{'\0', 'H'};
-const std::string kDownArrow{'\0', 'P'};
-const std::string kLeftArrow{'\0', 'K'};
-const std::string kRightArrow{'\0', 'M'};
-
 void Walk(Direction direction) {
   StepHero(direction);
   KeyHandled = true;
@@ -33,15 +29,15 @@ void Walk(Direction direction) {
 }
 
 void DispatchKey(const std::string& key) {
-  if (key == kUpArrow) {
+  if (key == kUpKey) {
     Walk(kUp);
-  } else if (key == kDownArrow) {
+  } else if (key == kDownKey) {
     Walk(kDown);
-  } else if (key == kLeftArrow) {
+  } else if (key == kLeftKey) {
     Walk(kLeft);
-  } else if (key == kRightArrow) {
+  } else if (key == kRightKey) {
     Walk(kRight);
-  } else if (key == "\x1b" || key == " ") {
+  } else if (key == kEscapeKey || key == kSpaceKey) {
     CommandMenu();
     KeyHandled = true;
   } else if (key == "m") {

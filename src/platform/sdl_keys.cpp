@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/keys.h"
+
 namespace {
 
 std::string Scan(int code) { return std::string{'\0', static_cast<char>(code)}; }
@@ -13,10 +15,10 @@ std::string Scan(int code) { return std::string{'\0', static_cast<char>(code)}; 
 // Keys without a character code: the PC keyboard's scan codes.
 int ScanCodeOf(SDL_Scancode key, bool numLock) {
   switch (key) {
-    case SDL_SCANCODE_UP: return 72;
-    case SDL_SCANCODE_DOWN: return 80;
-    case SDL_SCANCODE_LEFT: return 75;
-    case SDL_SCANCODE_RIGHT: return 77;
+    case SDL_SCANCODE_UP: return kUpScan;
+    case SDL_SCANCODE_DOWN: return kDownScan;
+    case SDL_SCANCODE_LEFT: return kLeftScan;
+    case SDL_SCANCODE_RIGHT: return kRightScan;
     case SDL_SCANCODE_HOME: return 71;
     case SDL_SCANCODE_END: return 79;
     case SDL_SCANCODE_PAGEUP: return 73;
@@ -27,14 +29,14 @@ int ScanCodeOf(SDL_Scancode key, bool numLock) {
     case SDL_SCANCODE_F12: return 134;
     default: break;
   }
-  if (key >= SDL_SCANCODE_F1 && key <= SDL_SCANCODE_F10) return 59 + (key - SDL_SCANCODE_F1);
+  if (key >= SDL_SCANCODE_F1 && key <= SDL_SCANCODE_F10) return kF1Scan + (key - SDL_SCANCODE_F1);
   if (numLock) return 0;
   // The keypad without Num Lock is a second set of cursor keys.
   switch (key) {
-    case SDL_SCANCODE_KP_8: return 72;
-    case SDL_SCANCODE_KP_2: return 80;
-    case SDL_SCANCODE_KP_4: return 75;
-    case SDL_SCANCODE_KP_6: return 77;
+    case SDL_SCANCODE_KP_8: return kUpScan;
+    case SDL_SCANCODE_KP_2: return kDownScan;
+    case SDL_SCANCODE_KP_4: return kLeftScan;
+    case SDL_SCANCODE_KP_6: return kRightScan;
     case SDL_SCANCODE_KP_7: return 71;
     case SDL_SCANCODE_KP_1: return 79;
     case SDL_SCANCODE_KP_9: return 73;
@@ -90,11 +92,11 @@ std::string KeyString(const SDL_Keysym& sym) {
   if (const int scan = ScanCodeOf(sym.scancode, numLock)) return Scan(scan);
   const SDL_Keycode code = sym.sym;
   switch (code) {
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_RETURN: return "\r";
+    case SDLK_ESCAPE: return kEscapeKey;
+    case SDLK_RETURN: return kEnterKey;
     case SDLK_BACKSPACE: return "\b";
     case SDLK_TAB: return shift ? Scan(15) : "\t";
-    case SDLK_SPACE: return " ";
+    case SDLK_SPACE: return kSpaceKey;
     default: break;
   }
   if (code >= SDLK_a && code <= SDLK_z) {

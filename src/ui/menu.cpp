@@ -7,6 +7,7 @@
 
 #include "game/game_state.h"
 #include "gfx/tiles.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
@@ -15,11 +16,6 @@
 #include "ui/windows.h"
 
 namespace {
-
-const std::string kUpArrow{'\0', 'H'};
-const std::string kDownArrow{'\0', 'P'};
-const std::string kLeftArrow{'\0', 'K'};
-const std::string kRightArrow{'\0', 'M'};
 
 struct MenuItem {
   std::string_view label;
@@ -76,17 +72,17 @@ void CommandMenu() {
   DrawCommandMenu();
   for (;;) {
     const std::string key = ReadKey();
-    if (key == kUpArrow) {
+    if (key == kUpKey) {
       if (CursorY != 8) MoveCursor(0, -8);
-    } else if (key == kDownArrow) {
+    } else if (key == kDownKey) {
       if (CursorY != 32) MoveCursor(0, 8);
-    } else if (key == kLeftArrow) {
+    } else if (key == kLeftKey) {
       if (CursorX != 8) MoveCursor(-58, 0);
-    } else if (key == kRightArrow) {
+    } else if (key == kRightKey) {
       if (CursorX != 66) MoveCursor(58, 0);
-    } else if (key == " ") {
+    } else if (key == kSpaceKey) {
       ChooseItem();
-    } else if (key == "\x1b") {
+    } else if (key == kEscapeKey) {
       return;
     }
     if (RedrawMenu) {

@@ -6,14 +6,12 @@
 
 #include "game/game_state.h"
 #include "gfx/tiles.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/font.h"
 #include "ui/windows.h"
 
 namespace {
-
-const std::string kUpArrow{'\0', 'H'};
-const std::string kDownArrow{'\0', 'P'};
 
 constexpr int16_t kInformY = 95;
 constexpr int16_t kSaveY = 105;
@@ -71,11 +69,11 @@ void MagicShop() {
   DrawShop();
   for (;;) {
     const std::string key = ReadKey();
-    if (key == kUpArrow) {
+    if (key == kUpKey) {
       if (CursorX != kInformY) MovePointer(-10);
-    } else if (key == kDownArrow) {
+    } else if (key == kDownKey) {
       if (CursorX != kExitY) MovePointer(10);
-    } else if (key == " ") {
+    } else if (key == kSpaceKey) {
       if (CursorX == kInformY) {
         ExperienceMessage();
       } else if (CursorX == kSaveY) {

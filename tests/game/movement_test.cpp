@@ -5,6 +5,7 @@
 
 #include "game/movement.h"
 #include "game_fixture.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(MovementTest, ATakenStepSlidesOneCellInEightFramesOfTwoPixels) {
 
 TEST_F(MovementTest, KeysPressedDuringAStepStayQueuedForTheMainLoopToDrop) {
   MapGrid.Set(21, 26, 1);
-  host.onSleep = [] { QueueKey(std::string{'\0', 'M'}); };
+  host.onSleep = [] { QueueKey(kRightKey); };
   StepHero(kRight);
   host.onSleep = nullptr;
   EXPECT_EQ(ViewX, 11);  // one step only: StepHero itself never reads the keyboard

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/runtime_fixture.h"
 
 using namespace std::string_literals;
@@ -19,26 +20,29 @@ TEST_F(Keyboard, EmptyQueueReadsEmptyAtOnce) {
 }
 
 TEST_F(Keyboard, KeyStringsComeOutAsQueuedInOrder) {
-  const std::vector<std::string> keys = {"\0H"s, "\x1b"s, " "s, "m"s, "\0M"s, "\r"s};
+  const std::vector<std::string> keys = {kUpKey, kEscapeKey, kSpaceKey, "m", kRightKey, kEnterKey};
   for (const std::string& key : keys) QueueKey(key);
   for (const std::string& key : keys) EXPECT_EQ(ReadKey(), key);
   EXPECT_EQ(inputWaits_, 0) << "a waiting key needs no host input";
   EXPECT_EQ(ReadKey(), "");
 }
 
-TEST_F(Keyboard, ArrowAndEscapeBytes) {
-  QueueKey("\0H"s);
-  QueueKey("\x1b"s);
-  const std::string up = ReadKey();
-  ASSERT_EQ(up.size(), 2u);
-  EXPECT_EQ(up[0], 0);
-  EXPECT_EQ(up[1], 72);
-  EXPECT_EQ(ReadKey(), std::string(1, char(27)));
+// The named keys are the PC keyboard's bytes, which recorded scripts and the design's key tests
+// rely on.
+TEST(KeyNames, AreThePcKeyboardBytes) {
+  const struct {
+    const std::string& key;
+    std::string bytes;
+  } cases[] = {
+      {kUpKey, "\0H"s},    {kDownKey, "\0P"s},  {kLeftKey, "\0K"s},  {kRightKey, "\0M"s},
+      {kF1Key, "\0;"s},    {kEscapeKey, "\x1b"}, {kSpaceKey, " "},    {kEnterKey, "\r"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.key, c.bytes);
 }
 
 TEST_F(Keyboard, KeyTheHostTakesInOnAnEmptyPollIsRead) {
-  onInputWait_ = [] { QueueKey("\0P"s); };
-  EXPECT_EQ(ReadKey(), "\0P"s);
+  onInputWait_ = [] { QueueKey(kDownKey); };
+  EXPECT_EQ(ReadKey(), kDownKey);
   EXPECT_EQ(inputWaits_, 1);
 }
 
@@ -57,7 +61,7 @@ TEST_F(Keyboard, FlushDropsQueuedAndPendingKeys) {
   PendingKeyHost pending;
   SetHost(&pending);
   QueueKey("a");
-  QueueKey("\0K"s);
+  QueueKey(kLeftKey);
   FlushKeyboard();
   EXPECT_EQ(pending.pumps, 1);
   EXPECT_FALSE(KeyWaiting());

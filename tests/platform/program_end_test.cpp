@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/runtime_fixture.h"
 #include "support/test_support.h"
 
@@ -135,7 +136,7 @@ class TerminalHost : public HeadlessHost {
 TEST_F(ProgramEnd, InteractiveConsoleWaitsForAFreshKey) {
   int waits = 0;
   TerminalHost terminal([&] {
-    if (++waits == 3) QueueKey("\0H"s);
+    if (++waits == 3) QueueKey(kUpKey);
   });
   SetHost(&terminal);
   QueueKey("z");  // typed before the error: thrown away, it does not end the wait

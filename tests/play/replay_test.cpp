@@ -11,6 +11,7 @@
 
 #include "app/json_writer.h"
 #include "app/png_writer.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 #include "play/play_data.h"
 #include "play/play_support.h"
@@ -30,14 +31,14 @@ TEST(ReplayScript, KeyTokensGiveTheKeyStringsReadKeyReturns) {
     const char* token;
     std::string key;
   } cases[] = {
-      {"up", Key({0, 72})},
-      {"down", Key({0, 80})},
-      {"left", Key({0, 75})},
-      {"right", Key({0, 77})},
-      {"esc", Key({27})},
-      {"space", Key({32})},
-      {"enter", Key({13})},
-      {"f1", Key({0, 59})},
+      {"up", kUpKey},
+      {"down", kDownKey},
+      {"left", kLeftKey},
+      {"right", kRightKey},
+      {"esc", kEscapeKey},
+      {"space", kSpaceKey},
+      {"enter", kEnterKey},
+      {"f1", kF1Key},
       {"m", "m"},
       {"M", "M"},
       {"q", "q"},

@@ -18,20 +18,13 @@
 #include "gfx/tiles.h"
 #include "platform/files.h"
 #include "platform/headless_host.h"
+#include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
 
 // Thrown when the game waits for a key after the script ran out.
 struct OutOfKeys {};
-
-inline const std::string kUpKey{'\0', 'H'};
-inline const std::string kDownKey{'\0', 'P'};
-inline const std::string kLeftKey{'\0', 'K'};
-inline const std::string kRightKey{'\0', 'M'};
-inline const std::string kEscapeKey{"\x1b"};
-inline const std::string kSpaceKey{" "};
-inline const std::string kEnterKey{"\r"};
 
 class UiTest : public ::testing::Test {
  public:
