@@ -6,6 +6,8 @@
 #include <queue>
 #include <sstream>
 
+#include "platform/runtime.h"
+
 std::string DataPath(std::string_view name, const std::string& dataDir) {
   std::string path = dataDir + "/" + std::string(name);
   std::replace(path.begin(), path.end(), '\\', '/');
@@ -100,7 +102,7 @@ std::vector<TalkRow> TalkRows(int entry) {
 }
 
 uint32_t Widen(const std::array<int, 3>& colour) {
-  const auto w = [](int v) { return static_cast<uint32_t>((v << 2) | (v >> 4)); };
+  const auto w = [](int v) { return uint32_t{Widen6To8(static_cast<uint8_t>(v))}; };
   return (w(colour[0]) << 16) | (w(colour[1]) << 8) | w(colour[2]);
 }
 

@@ -7,23 +7,20 @@
 #include "gfx/image.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"
+#include "platform/runtime.h"
 #include "tool_error.h"
 #include "tool_runtime.h"
 
 namespace fs = std::filesystem;
 
-uint8_t WidenComponent(uint8_t component) {
-  return static_cast<uint8_t>(((component & 63) * 255 + 31) / 63);
-}
-
 GamePalette LoadGamePalette(const std::string& dataDir) {
   std::vector<uint8_t> bytes = LoadDumpBytes((fs::path(dataDir) / "nmedia.pal").string());
   bytes.resize(1024, 0);  // a 1023-byte file lacks only the last spare byte
   GamePalette palette;
-  for (int i = 0; i < 256; ++i)
-    palette.rgb[i] = uint32_t(WidenComponent(bytes[4 * i])) << 16 |
-                     uint32_t(WidenComponent(bytes[4 * i + 1])) << 8 |
-                     WidenComponent(bytes[4 * i + 2]);
+  for (int i = 0; i < 256; ++i) {
+    palette.rgb[i] = uint32_t{Widen6To8(bytes[4 * i])} << 16 |
+                     uint32_t{Widen6To8(bytes[4 * i + 1])} << 8 | Widen6To8(bytes[4 * i + 2]);
+  }
   return palette;
 }
 
@@ -35,13 +32,14 @@ void DrawPicture(RgbImage& out, int x, int y, int scale, std::span<const uint8_t
                  const GamePalette& palette) {
   int width = ImageWidth(image);
   int height = ImageHeight(image);
-  for (int row = 0; row < height; ++row)
+  for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
       size_t at = 4 + static_cast<size_t>(row) * width + column;
       uint8_t index = at < image.size() ? image[at] : 0;  // past the end reads as 0, as PutImage
       uint32_t colour = index == 0 ? kTransparentShown : palette.rgb[index];
       out.Fill(x + column * scale, y + row * scale, scale, scale, colour);
     }
+  }
 }
 
 std::vector<std::string> LoadPresentPictures(const std::string& dataDir) {

@@ -14,11 +14,9 @@
 constexpr uint32_t kTransparentShown = 0xFF00FF;
 
 struct GamePalette {
-  std::array<uint32_t, 256> rgb{};  // 0xRRGGBB, 6-bit components widened to 8 bits
+  std::array<uint32_t, 256> rgb{};  // 0xRRGGBB, 6-bit components widened by Widen6To8
 };
 
-// 6-bit display component to 8 bits, as the display shows it.
-uint8_t WidenComponent(uint8_t component);
 GamePalette LoadGamePalette(const std::string& dataDir);
 // The data bytes of tiles/NAME.mdt ("grass1.mdt").
 std::vector<uint8_t> LoadPictureBytes(const std::string& dataDir, const std::string& name);
