@@ -2,6 +2,7 @@
 // character tables are what the sources make, bad sources are refused with file and line, and
 // pictures survive a trip out to PNG and back.
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +114,31 @@ TEST(AssetTool, RefusesBadSourcesNamingFileAndLine) {
     EXPECT_NE(run.output.find(c.message), std::string::npos)
         << "expected \"" << c.message << "\" in: " << run.output;
     EXPECT_FALSE(fs::exists(data + "/nmedia.pal")) << "a refused build writes nothing";
+  }
+}
+
+// A source that is a FIFO or a directory is refused by name; neither hangs nor reads as empty.
+TEST(AssetTool, RefusesASourceThatIsNoRegularFile) {
+  struct Case {
+    const char* file;
+    bool fifo;  // else a directory
+  };
+  const Case cases[] = {
+      {"palette.txt", true}, {"palette.txt", false}, {"dialogue.txt", true}, {"dialogue.txt", false}};
+  for (const Case& c : cases) {
+    std::string assets = MakeScratchDir("assets-special"), data = MakeScratchDir("data-special");
+    if (std::string(c.file) != "palette.txt") {
+      WriteFiles(assets, {{"palette.txt", kSmallPalette}});
+    }
+    std::string path = assets + "/" + c.file;
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+    } else {
+      fs::create_directory(path);
+    }
+    ToolRun run = RunAssetsTool("build " + assets + " " + data);
+    EXPECT_EQ(run.status, 1) << c.file << (c.fifo ? " (FIFO): " : " (directory): ") << run.output;
+    EXPECT_EQ(run.output, "glimmerbrand-assets: " + path + ": not a regular file\n");
   }
 }
 

@@ -22,20 +22,27 @@ const char* const kMapNames[] = {"gwendor", "castle1", "castle2", "town1"};
 
 std::vector<fs::path> SourcesIn(const fs::path& directory) {
   std::vector<fs::path> found;
-  if (!fs::is_directory(directory)) return found;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-    if (entry.is_regular_file() && entry.path().extension() == ".txt")
+  if (!fs::is_directory(directory)) {
+    return found;
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".txt") {
       found.push_back(entry.path());
+    }
+  }
   std::sort(found.begin(), found.end());
   return found;
 }
 
 void PlanPictures(std::vector<DataFile>& plan, const fs::path& assets) {
   std::vector<fs::path> sources = SourcesIn(assets / "tiles");
-  if (sources.empty()) return;
+  if (sources.empty()) {
+    return;
+  }
   fs::path palettePath = assets / "palette.txt";
-  if (!fs::exists(palettePath))
+  if (!fs::exists(palettePath)) {
     ToolFail((assets / "tiles").string() + ": the pictures need " + palettePath.string());
+  }
   PaletteSource palette = ReadPaletteSource(palettePath.string());
   for (const fs::path& source : sources) {
     std::string name = source.stem().string() + ".mdt";
@@ -49,8 +56,9 @@ void PlanPictures(std::vector<DataFile>& plan, const fs::path& assets) {
 void PlanMaps(std::vector<DataFile>& plan, const fs::path& assets) {
   for (const fs::path& source : SourcesIn(assets / "maps")) {
     std::string stem = source.stem().string();
-    if (std::find(std::begin(kMapNames), std::end(kMapNames), stem) == std::end(kMapNames))
+    if (std::find(std::begin(kMapNames), std::end(kMapNames), stem) == std::end(kMapNames)) {
       SourceError(source.string(), 0, "the game loads only gwendor, castle1, castle2 and town1");
+    }
     MapSource map = ReadMapSource(source.string());
     plan.push_back({"maps/" + stem + ".map", source.string(), [map](const std::string& path) {
                       WriteFileBytes(path, MapFileText(map));
@@ -83,7 +91,9 @@ struct ScratchDirectory {
   fs::path path;
   ScratchDirectory() {
     std::string pattern = (fs::temp_directory_path() / "glimmerbrand-assets-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) ToolFail("cannot make a scratch directory in " + pattern);
+    if (!mkdtemp(pattern.data())) {
+      ToolFail("cannot make a scratch directory in " + pattern);
+    }
     path = pattern;
   }
   ~ScratchDirectory() {
@@ -96,7 +106,9 @@ struct ScratchDirectory {
 
 std::vector<DataFile> PlanDataFiles(const std::string& assetsDir) {
   fs::path assets(assetsDir);
-  if (!fs::is_directory(assets)) ToolFail(assetsDir + ": no such directory");
+  if (!fs::is_directory(assets)) {
+    ToolFail(assetsDir + ": no such directory");
+  }
   std::vector<DataFile> plan;
   fs::path palette = assets / "palette.txt";
   if (fs::exists(palette)) {
@@ -122,9 +134,13 @@ BuildResult BuildData(const std::string& assetsDir, const std::string& dataDir, 
     ReadFileBytes(staged.string(), made);
     fs::path target = fs::path(dataDir) / file.name;
     bool exists = ReadFileBytes(target.string(), present);
-    if (exists && present == made) continue;
+    if (exists && present == made) {
+      continue;
+    }
     (exists ? result.changed : result.added).push_back(file.name);
-    if (write) WriteFileBytes(target.string(), made);
+    if (write) {
+      WriteFileBytes(target.string(), made);
+    }
   }
   return result;
 }

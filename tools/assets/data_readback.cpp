@@ -16,37 +16,49 @@ std::vector<uint8_t> LoadDumpBytes(const std::string& path) {
     LoadDumpFile(path, high);
   });
   size_t length = 0;
-  while (length < low.size() && low[length] == high[length]) ++length;
+  while (length < low.size() && low[length] == high[length]) {
+    ++length;
+  }
   low.resize(length);
   return low;
 }
 
 void WriteDumpVerified(const std::string& path, const std::vector<uint8_t>& bytes) {
   RunGameService(path, [&] { SaveDumpFile(path, bytes); });
-  if (LoadDumpBytes(path) != bytes) ToolFail(path + ": reads back other bytes than were written");
+  if (LoadDumpBytes(path) != bytes) {
+    ToolFail(path + ": reads back other bytes than were written");
+  }
 }
 
 void VerifyMapFile(const std::string& path, const MapSource& map) {
   MapGrid.Clear();
   RunGameService(path, [&] { LoadMap(path); });
-  if (MapStyle != map.style || ViewX != map.viewX || ViewY != map.viewY)
+  if (MapStyle != map.style || ViewX != map.viewX || ViewY != map.viewY) {
     ToolFail(path + ": the game reads another style or view than the source gives");
-  for (int row = kGridMin; row <= kGridMax; ++row)
+  }
+  for (int row = kGridMin; row <= kGridMax; ++row) {
     for (int column = kGridMin; column <= kGridMax; ++column) {
       bool stored = row >= 1 && row <= map.rows && column >= 1 && column <= map.columns;
       int16_t expected = stored ? map.cells[(row - 1) * map.columns + column - 1] : 0;
-      if (MapGrid(column, row) != expected)
+      if (MapGrid(column, row) != expected) {
         ToolFail(path + ": the game reads cell (" + std::to_string(column) + ", " +
                  std::to_string(row) + ") as " + std::to_string(MapGrid(column, row)) +
                  " instead of " + std::to_string(expected));
+      }
     }
+  }
 }
 
 void VerifyFontFile(const std::string& path, const std::string& text) {
   std::vector<int16_t> expected;
-  for (char c : text)
-    if (c == '0' || c == '1') expected.push_back(static_cast<int16_t>(c - '0'));
-  if (expected.size() != 126 * 8 * 6) ToolFail(path + ": the font must hold 6048 cells");
+  for (char c : text) {
+    if (c == '0' || c == '1') {
+      expected.push_back(static_cast<int16_t>(c - '0'));
+    }
+  }
+  if (expected.size() != 126 * 8 * 6) {
+    ToolFail(path + ": the font must hold 6048 cells");
+  }
   RunGameService(path, [&] {
     OpenInput(path, 1);
     for (size_t i = 0; i < expected.size(); ++i) {

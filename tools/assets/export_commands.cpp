@@ -18,14 +18,18 @@ void ExportPicture(const std::string& dataDir, const std::string& name, const st
   GamePalette palette = LoadGamePalette(dataDir);
   std::vector<uint8_t> image = LoadPictureBytes(dataDir, name);
   int width = ImageWidth(image), height = ImageHeight(image);
-  if (width < 1 || height < 1) ToolFail(name + ": the picture has no pixels");
+  if (width < 1 || height < 1) {
+    ToolFail(name + ": the picture has no pixels");
+  }
   RgbImage png(width * scale, height * scale);
   DrawPicture(png, 0, 0, scale, image, palette);
   WritePng(out, png);
 }
 
 std::string PictureFileName(std::string name) {
-  if (name.size() < 4 || name.substr(name.size() - 4) != ".mdt") name += ".mdt";
+  if (name.size() < 4 || name.substr(name.size() - 4) != ".mdt") {
+    name += ".mdt";
+  }
   return name;
 }
 
@@ -59,7 +63,9 @@ int RunExportAll(const CommandLine& line) {
   fs::create_directories(out / "maps");
   int written = 0;
   for (std::string_view name : PictureNames()) {
-    if (!fs::exists(fs::path(dataDir) / "tiles" / std::string(name))) continue;
+    if (!fs::exists(fs::path(dataDir) / "tiles" / std::string(name))) {
+      continue;
+    }
     fs::path png = out / "tiles" / (fs::path(std::string(name)).stem().string() + ".png");
     ExportPicture(dataDir, std::string(name), png.string(), 4);
     ++written;
@@ -73,7 +79,9 @@ int RunExportAll(const CommandLine& line) {
     ++written;
   }
   for (const char* map : {"gwendor", "castle1", "castle2", "town1"}) {
-    if (!fs::exists(fs::path(dataDir) / "maps" / (std::string(map) + ".map"))) continue;
+    if (!fs::exists(fs::path(dataDir) / "maps" / (std::string(map) + ".map"))) {
+      continue;
+    }
     WritePng((out / "maps" / (std::string(map) + ".png")).string(),
              MapSheet(dataDir, std::string("maps/") + map + ".map"));
     ++written;

@@ -26,18 +26,23 @@ constexpr uint32_t kViewOutline = 0xFFFF00;
 
 // One glyph of FontGlyphs at (x, y), cells of scale x scale pixels.
 void DrawGlyph(RgbImage& out, int x, int y, int scale, int code) {
-  for (int row = 1; row <= 8; ++row)
+  for (int row = 1; row <= 8; ++row) {
     for (int column = 1; column <= 6; ++column) {
       int16_t cell = FontGlyphs(code, row, column);
-      if (cell == 0) continue;
+      if (cell == 0) {
+        continue;
+      }
       out.Fill(x + (column - 1) * scale, y + (row - 1) * scale, scale, scale,
                cell == 1 ? kInk : kBadCell);
     }
+  }
 }
 
 void DrawSample(RgbImage& out, int x, int y, int scale, std::string_view text) {
   for (unsigned char c : text) {
-    if (c <= 128) DrawGlyph(out, x, y, scale, c);
+    if (c <= 128) {
+      DrawGlyph(out, x, y, scale, c);
+    }
     x += 6 * scale;
   }
 }
@@ -53,18 +58,23 @@ void Outline(RgbImage& out, int x, int y, int w, int h, uint32_t colour) {
 void DrawSprite(RgbImage& out, int x, int y, std::span<const uint8_t> image,
                 const GamePalette& palette) {
   int width = ImageWidth(image), height = ImageHeight(image);
-  for (int row = 0; row < height; ++row)
+  for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
       uint8_t index = image[4 + row * width + column];
-      if (index) out.Set(x + column, y + row, palette.rgb[index]);
+      if (index) {
+        out.Set(x + column, y + row, palette.rgb[index]);
+      }
     }
+  }
 }
 
 }  // namespace
 
 RgbImage PaletteSheet(const GamePalette& palette) {
   RgbImage out(256, 256);
-  for (int i = 0; i < 256; ++i) out.Fill(i % 16 * 16, i / 16 * 16, 16, 16, palette.rgb[i]);
+  for (int i = 0; i < 256; ++i) {
+    out.Fill(i % 16 * 16, i / 16 * 16, 16, 16, palette.rgb[i]);
+  }
   return out;
 }
 
@@ -105,23 +115,27 @@ RgbImage MapSheet(const std::string& dataDir, const std::string& mapFile) {
   MapGrid.Clear();
   RunGameService(path, [&] { LoadMap(path); });
   RgbImage out(kGridSize * 16, kGridSize * 16);
-  for (int row = kGridMin; row <= kGridMax; ++row)
+  for (int row = kGridMin; row <= kGridMax; ++row) {
     for (int column = kGridMin; column <= kGridMax; ++column) {
       int x = (column - kGridMin) * 16, y = (row - kGridMin) * 16;
       std::span<const uint8_t> picture = TilePicture(MapGrid(column, row), MapStyle);
-      if (picture.empty())
+      if (picture.empty()) {
         out.Fill(x, y, 16, 16, kNoPicture);
-      else if (ImageWidth(picture) == 0)
+      } else if (ImageWidth(picture) == 0) {
         out.Fill(x, y, 16, 16, kMissingFile);
-      else
+      } else {
         DrawPicture(out, x, y, 1, picture, palette);
+      }
     }
+  }
   // The start view as the game shows it: 20 cells across, 12 and a half down, the hero standing
   // 4 pixels above the cell (ViewX + 10, ViewY + 6).
   int viewLeft = (ViewX - kGridMin) * 16, viewTop = (ViewY - kGridMin) * 16;
   Outline(out, viewLeft, viewTop, 320, 200, kViewOutline);
   std::span<const uint8_t> hero = Picture("yf1.mdt");
-  if (ImageWidth(hero) == 16) DrawSprite(out, viewLeft + 160, viewTop + 92, hero, palette);
+  if (ImageWidth(hero) == 16) {
+    DrawSprite(out, viewLeft + 160, viewTop + 92, hero, palette);
+  }
   Outline(out, viewLeft + 160, viewTop + 96, 16, 16, kInk);
   return out;
 }

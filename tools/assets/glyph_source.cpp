@@ -12,7 +12,9 @@ namespace {
 bool ParseCharHeader(const std::string& text, int& code, std::string& label) {
   std::vector<std::string> words = SplitWords(text);
   long value = 0;
-  if (words.size() < 2 || words[0] != "char" || !ParseInt(words[1], value)) return false;
+  if (words.size() < 2 || words[0] != "char" || !ParseInt(words[1], value)) {
+    return false;
+  }
   code = static_cast<int>(value);
   size_t labelAt = text.find(words[1]) + words[1].size();
   labelAt = text.find_first_not_of(" \t", labelAt);
@@ -21,14 +23,17 @@ bool ParseCharHeader(const std::string& text, int& code, std::string& label) {
 }
 
 void CheckGlyphRow(const SourceFile& file, const SourceLine& line, int width) {
-  if (static_cast<int>(line.text.size()) != width)
+  if (static_cast<int>(line.text.size()) != width) {
     SourceError(file.path, line.number,
                 "glyph row must be " + std::to_string(width) +
                     " characters of '#' and '.', found " + std::to_string(line.text.size()));
-  for (char c : line.text)
-    if (c != '#' && c != '.')
+  }
+  for (char c : line.text) {
+    if (c != '#' && c != '.') {
       SourceError(file.path, line.number,
                   std::string("glyph row holds '") + c + "'; only '#' and '.' are allowed");
+    }
+  }
 }
 
 }  // namespace
@@ -39,36 +44,43 @@ std::vector<Glyph> ReadGlyphFile(const std::string& path, const GlyphShape& shap
   size_t at = 0;
   while (at < file.lines.size()) {
     const SourceLine& line = file.lines[at++];
-    if (IsCommentOrBlank(line.text)) continue;
+    if (IsCommentOrBlank(line.text)) {
+      continue;
+    }
     Glyph glyph;
-    if (!ParseCharHeader(line.text, glyph.code, glyph.label))
+    if (!ParseCharHeader(line.text, glyph.code, glyph.label)) {
       SourceError(file.path, line.number,
                   "expected \"char CODE LABEL\", found \"" + line.text + "\"");
+    }
     int expected = shape.firstCode + static_cast<int>(glyphs.size());
-    if (glyph.code != expected)
+    if (glyph.code != expected) {
       SourceError(file.path, line.number,
                   "expected char " + std::to_string(expected) + " next, found char " +
                       std::to_string(glyph.code));
-    if (glyph.code > shape.lastCode)
+    }
+    if (glyph.code > shape.lastCode) {
       SourceError(file.path, line.number,
                   "char " + std::to_string(glyph.code) + " is past the last code " +
                       std::to_string(shape.lastCode));
+    }
     for (int row = 0; row < shape.height; ++row) {
-      if (at >= file.lines.size())
+      if (at >= file.lines.size()) {
         SourceError(file.path, line.number,
                     "char " + std::to_string(glyph.code) + " has only " + std::to_string(row) +
                         " of " + std::to_string(shape.height) + " rows");
+      }
       CheckGlyphRow(file, file.lines[at], shape.width);
       glyph.rows.push_back(file.lines[at++].text);
     }
     glyphs.push_back(std::move(glyph));
   }
   int count = shape.lastCode - shape.firstCode + 1;
-  if (static_cast<int>(glyphs.size()) != count)
+  if (static_cast<int>(glyphs.size()) != count) {
     SourceError(file.path, 0,
                 "holds " + std::to_string(glyphs.size()) + " characters, codes " +
                     std::to_string(shape.firstCode) + ".." + std::to_string(shape.lastCode) +
                     " need " + std::to_string(count));
+  }
   return glyphs;
 }
 
@@ -82,8 +94,11 @@ std::string RomTable(const std::vector<Glyph>& glyphs, const std::string& name, 
     out += "    {{";
     for (int row = 0; row < height; ++row) {
       unsigned bits = 0;
-      for (int column = 0; column < 8; ++column)
-        if (glyph.rows[row][column] == '#') bits |= 0x80u >> column;
+      for (int column = 0; column < 8; ++column) {
+        if (glyph.rows[row][column] == '#') {
+          bits |= 0x80u >> column;
+        }
+      }
       char hex[8];
       std::snprintf(hex, sizeof hex, "0x%02X", bits);
       out += (row ? ", " : "") + std::string(hex);
@@ -110,8 +125,9 @@ std::string FontDataText(const std::string& glyphPath) {
   std::string text;
   for (const Glyph& glyph : ReadGlyphFile(glyphPath, {6, 8, 1, 126})) {
     for (const std::string& row : glyph.rows) {
-      for (size_t column = 0; column < row.size(); ++column)
+      for (size_t column = 0; column < row.size(); ++column) {
         text += std::string(column ? "," : "") + (row[column] == '#' ? "1" : "0");
+      }
       text += "\r\n";
     }
   }

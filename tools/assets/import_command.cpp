@@ -27,10 +27,17 @@ uint8_t MatchPixel(const RgbaImage& png, const GamePalette& palette, int x, int 
   size_t at = static_cast<size_t>(y) * png.width + x;
   const uint8_t* p = &png.rgba[at * 4];
   uint32_t rgb = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-  if (p[3] == 0 || rgb == kTransparentShown) return 0;
-  if (!png.indices.empty() && palette.rgb[png.indices[at]] == rgb) return png.indices[at];
-  for (int i = 1; i < 256; ++i)
-    if (palette.rgb[i] == rgb) return static_cast<uint8_t>(i);
+  if (p[3] == 0 || rgb == kTransparentShown) {
+    return 0;
+  }
+  if (!png.indices.empty() && palette.rgb[png.indices[at]] == rgb) {
+    return png.indices[at];
+  }
+  for (int i = 1; i < 256; ++i) {
+    if (palette.rgb[i] == rgb) {
+      return static_cast<uint8_t>(i);
+    }
+  }
   ToolFail(path + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") has colour " +
            HexColour(rgb) + ", which is no entry of nmedia.pal");
 }
@@ -45,9 +52,11 @@ int RunImportPicture(const CommandLine& line) {
   CheckPictureSize(pngPath, name + ".mdt", png.width, png.height);
   GamePalette palette = LoadGamePalette(data.string());
   PictureSource picture{png.width, png.height, {}};
-  for (int y = 0; y < png.height; ++y)
-    for (int x = 0; x < png.width; ++x)
+  for (int y = 0; y < png.height; ++y) {
+    for (int x = 0; x < png.width; ++x) {
       picture.pixels.push_back(MatchPixel(png, palette, x, y, pngPath));
+    }
+  }
 
   // Colour names come from the palette source when there is one, numbers otherwise.
   fs::path paletteSource = assets / "palette.txt";
@@ -55,8 +64,9 @@ int RunImportPicture(const CommandLine& line) {
       fs::exists(paletteSource) ? ReadPaletteSource(paletteSource.string()) : PaletteSource{};
   fs::path sourcePath = assets / "tiles" / (name + ".txt");
   WriteFileBytes(sourcePath.string(), PictureSourceText(name + ".mdt", picture, names));
-  if (ReadPictureSource(sourcePath.string(), name + ".mdt", names).pixels != picture.pixels)
+  if (ReadPictureSource(sourcePath.string(), name + ".mdt", names).pixels != picture.pixels) {
     ToolFail(sourcePath.string() + ": reads back other pixels than the PNG holds");
+  }
   fs::path mdt = data / "tiles" / (name + ".mdt");
   fs::create_directories(mdt.parent_path());
   WriteDumpVerified(mdt.string(), ImageBytes(picture));

@@ -48,8 +48,9 @@ const std::vector<Command>& Commands() {
 
 void PrintHelp(std::FILE* to) {
   std::fprintf(to, "usage: glimmerbrand-assets COMMAND ARGUMENTS...\n\ncommands:\n");
-  for (const Command& command : Commands())
+  for (const Command& command : Commands()) {
     std::fprintf(to, "  %s\n      %s\n", command.usage, command.summary);
+  }
 }
 
 // Splits the words after the command into positional arguments and "--scale N".
@@ -57,15 +58,20 @@ CommandLine ParseCommandLine(const Command& command, const std::vector<std::stri
   CommandLine line;
   for (size_t i = 0; i < words.size(); ++i) {
     if (words[i] == "--scale") {
-      if (i + 1 == words.size()) ToolFail("--scale needs a number");
+      if (i + 1 == words.size()) {
+        ToolFail("--scale needs a number");
+      }
       line.scale = std::atoi(words[++i].c_str());
-      if (line.scale < 1 || line.scale > 64) ToolFail("--scale must be 1..64, not " + words[i]);
+      if (line.scale < 1 || line.scale > 64) {
+        ToolFail("--scale must be 1..64, not " + words[i]);
+      }
     } else {
       line.arguments.push_back(words[i]);
     }
   }
-  if (line.arguments.size() != command.arguments)
+  if (line.arguments.size() != command.arguments) {
     ToolFail(std::string("usage: glimmerbrand-assets ") + command.usage);
+  }
   return line;
 }
 
@@ -79,7 +85,9 @@ int main(int argc, char** argv) {
   }
   try {
     for (const Command& command : Commands()) {
-      if (words[0] != command.name) continue;
+      if (words[0] != command.name) {
+        continue;
+      }
       CommandLine line = ParseCommandLine(command, {words.begin() + 1, words.end()});
       StartToolRuntime();
       return command.run(line);

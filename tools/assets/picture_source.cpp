@@ -9,12 +9,15 @@
 #include "tool_error.h"
 
 void CheckPictureSize(const std::string& where, const std::string& name, int width, int height) {
-  if (PictureIndex(name) < 0) SourceError(where, 0, name + " is not one of the game's 56 pictures");
+  if (PictureIndex(name) < 0) {
+    SourceError(where, 0, name + " is not one of the game's 56 pictures");
+  }
   if (name == "point.mdt") {
-    if (width < 1 || width > 9 || height < 1 || height > 9)
+    if (width < 1 || width > 9 || height < 1 || height > 9) {
       SourceError(where, 0,
                   "point.mdt must be 1..9 by 1..9 pixels, not " + std::to_string(width) + "x" +
                       std::to_string(height));
+    }
   } else if (width != 16 || height != 16) {
     SourceError(where, 0,
                 name + " must be 16x16 pixels, not " + std::to_string(width) + "x" +
@@ -25,21 +28,29 @@ void CheckPictureSize(const std::string& where, const std::string& name, int wid
 PictureSource ReadPictureSource(const std::string& path, const std::string& name,
                                 const PaletteSource& palette) {
   GridSource source = ReadGridSource(path, "pixels");
-  if (!source.header.empty())
+  if (!source.header.empty()) {
     SourceError(path, source.header.front().number, "unexpected line before \"legend\"");
+  }
   std::map<char, uint8_t> colours;
   for (const auto& [key, entry] : source.legend) {
-    if (key == '#') SourceError(path, entry.line, "'#' cannot be a legend character");
+    if (key == '#') {
+      SourceError(path, entry.line, "'#' cannot be a legend character");
+    }
     int index = ResolveColour(palette, entry.value);
-    if (index < 0) SourceError(path, entry.line, "\"" + entry.value + "\" names no palette entry");
+    if (index < 0) {
+      SourceError(path, entry.line, "\"" + entry.value + "\" names no palette entry");
+    }
     colours[key] = static_cast<uint8_t>(index);
   }
   PictureSource picture;
   picture.width = static_cast<int>(source.rows.front().text.size());
   picture.height = static_cast<int>(source.rows.size());
   CheckPictureSize(path, name, picture.width, picture.height);
-  for (const SourceLine& row : source.rows)
-    for (char key : row.text) picture.pixels.push_back(colours[key]);
+  for (const SourceLine& row : source.rows) {
+    for (char key : row.text) {
+      picture.pixels.push_back(colours[key]);
+    }
+  }
   return picture;
 }
 
@@ -64,21 +75,28 @@ std::string PictureSourceText(const std::string& name, const PictureSource& pict
   std::vector<uint8_t> order;
   size_t next = 0;
   for (uint8_t index : picture.pixels) {
-    if (keyOf.count(index)) continue;
+    if (keyOf.count(index)) {
+      continue;
+    }
     if (index == 0) {
       keyOf[index] = '.';
     } else {
-      if (next == kKeys.size()) ToolFail(name + ": too many colours for one picture source");
+      if (next == kKeys.size()) {
+        ToolFail(name + ": too many colours for one picture source");
+      }
       keyOf[index] = kKeys[next++];
     }
     order.push_back(index);
   }
   std::string text = "# " + name + ": imported from a PNG\nlegend\n";
-  for (uint8_t index : order)
+  for (uint8_t index : order) {
     text += std::string(1, keyOf[index]) + " " + ColourName(palette, index) + "\n";
+  }
   text += "pixels\n";
   for (int y = 0; y < picture.height; ++y) {
-    for (int x = 0; x < picture.width; ++x) text += keyOf[picture.pixels[y * picture.width + x]];
+    for (int x = 0; x < picture.width; ++x) {
+      text += keyOf[picture.pixels[y * picture.width + x]];
+    }
     text += "\n";
   }
   return text;

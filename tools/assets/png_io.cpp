@@ -9,7 +9,9 @@
 #include "tool_error.h"
 
 void RgbImage::Set(int x, int y, uint32_t colour) {
-  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  if (x < 0 || y < 0 || x >= width || y >= height) {
+    return;
+  }
   uint8_t* at = &rgb[(static_cast<size_t>(y) * width + x) * 3];
   at[0] = static_cast<uint8_t>(colour >> 16);
   at[1] = static_cast<uint8_t>(colour >> 8);
@@ -17,8 +19,11 @@ void RgbImage::Set(int x, int y, uint32_t colour) {
 }
 
 void RgbImage::Fill(int x, int y, int w, int h, uint32_t colour) {
-  for (int row = y; row < y + h; ++row)
-    for (int column = x; column < x + w; ++column) Set(column, row, colour);
+  for (int row = y; row < y + h; ++row) {
+    for (int column = x; column < x + w; ++column) {
+      Set(column, row, colour);
+    }
+  }
 }
 
 namespace {
@@ -39,7 +44,9 @@ void PngWarning(png_structp, png_const_charp) {}
 
 void WritePng(const std::string& path, const RgbImage& image) {
   File file(std::fopen(path.c_str(), "wb"));
-  if (!file) ToolFail(path + ": cannot write the file");
+  if (!file) {
+    ToolFail(path + ": cannot write the file");
+  }
   std::string where = path;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &where, PngError, PngWarning);
   png_infop info = png_create_info_struct(png);
@@ -48,8 +55,9 @@ void WritePng(const std::string& path, const RgbImage& image) {
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
+    for (int y = 0; y < image.height; ++y) {
       png_write_row(png, image.rgb.data() + static_cast<size_t>(y) * image.width * 3);
+    }
     png_write_end(png, nullptr);
   } catch (...) {
     png_destroy_write_struct(&png, &info);
@@ -63,7 +71,9 @@ namespace {
 void ReadRows(png_structp png, int height, size_t rowBytes, std::vector<uint8_t>& into) {
   into.resize(rowBytes * height);
   std::vector<png_bytep> rows(height);
-  for (int y = 0; y < height; ++y) rows[y] = into.data() + rowBytes * y;
+  for (int y = 0; y < height; ++y) {
+    rows[y] = into.data() + rowBytes * y;
+  }
   png_read_image(png, rows.data());
 }
 
@@ -71,7 +81,9 @@ void ReadRows(png_structp png, int height, size_t rowBytes, std::vector<uint8_t>
 
 RgbaImage ReadPng(const std::string& path) {
   File file(std::fopen(path.c_str(), "rb"));
-  if (!file) ToolFail(path + ": cannot read the file");
+  if (!file) {
+    ToolFail(path + ": cannot read the file");
+  }
   std::string where = path;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &where, PngError, PngWarning);
   png_infop info = png_create_info_struct(png);
@@ -87,9 +99,10 @@ RgbaImage ReadPng(const std::string& path) {
       png_colorp entries = nullptr;
       int count = 0;
       png_get_PLTE(png, info, &entries, &count);
-      for (int i = 0; i < count; ++i)
+      for (int i = 0; i < count; ++i) {
         image.pngPalette.insert(image.pngPalette.end(),
                                 {entries[i].red, entries[i].green, entries[i].blue});
+      }
       png_set_packing(png);
       png_read_update_info(png, info);
       ReadRows(png, image.height, image.width, image.indices);

@@ -25,6 +25,7 @@ bool IsBlank(std::string_view text);
 std::vector<std::string> SplitWords(std::string_view text);
 // A whole decimal number (optional minus sign); false when `text` is anything else.
 bool ParseInt(std::string_view text, long& value);
-// Reads a file's bytes whole; false when it does not exist.
+// Reads a file's bytes whole; false when nothing is there, a ToolError when it is no regular
+// file or cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 void WriteFileBytes(const std::string& path, const std::string& bytes);

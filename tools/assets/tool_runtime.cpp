@@ -31,8 +31,12 @@ void RunGameService(const std::string& what, const std::function<void()>& servic
   } catch (const ProgramExit& exit) {
     CloseFile();
     std::string report = gHost->ConsoleText().substr(reportStart);
-    while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) report.pop_back();
-    if (report.empty()) report = std::string(ErrorMessage(static_cast<int16_t>(exit.status)));
+    while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) {
+      report.pop_back();
+    }
+    if (report.empty()) {
+      report = std::string(ErrorMessage(static_cast<int16_t>(exit.status)));
+    }
     throw ToolError(what + ": " + report);
   }
 }
