@@ -245,16 +245,9 @@ void GetImage(const Frame& frame, int16_t x1, int16_t y1, int16_t x2, int16_t y2
 }
 
 void SetGraphicsMode() {
-  if (ActiveMode() != DisplayMode::Graphics) {
-    SetScreenMode(DisplayMode::Graphics);
-    return;
-  }
-  // Already in the graphics mode: the switch is made again, wiping the picture and bringing back
-  // the default palette, but the text cursor and colour stay.
-  Screen.fill(0);
-  const DisplayPalette& standard = DefaultPalette();
-  for (int i = 0; i < 256; ++i) SetPaletteEntry(i, standard[i].r, standard[i].g, standard[i].b);
-  NoteDisplayWrite();
+  // The switch is made again even in the graphics mode, wiping the picture and bringing back the
+  // default palette; from the message mode or the console the text cursor and colour stay too.
+  ReloadGraphicsMode();
 }
 
 void SetTextMode() {

@@ -60,6 +60,12 @@ void SetScreenMode(DisplayMode mode) {
   SetDefaultTextColour(mode);
 }
 
+void ReloadGraphicsMode() {
+  activeMode = DisplayMode::Graphics;
+  ClearPixels(activeMode);
+  LoadDefaultPalette();
+}
+
 DisplayMode ActiveMode() { return activeMode; }
 
 void ClearScreen() {

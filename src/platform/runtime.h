@@ -46,6 +46,9 @@ const DisplayPalette& DefaultPalette();
 
 // ---- display ----
 void SetScreenMode(DisplayMode mode);
+// Switches to the graphics mode from any mode, also when it is active: every pixel 0 and the
+// default palette. Unlike SetScreenMode it leaves the text cursor and colour as they are.
+void ReloadGraphicsMode();
 DisplayMode ActiveMode();
 void ClearScreen();
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);

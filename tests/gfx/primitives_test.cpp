@@ -312,4 +312,45 @@ TEST_F(FrameCopyTest, TextModeSwitchLeavesTheGraphicsPicture) {
   EXPECT_EQ(CurrentPalette(), DefaultPalette());
 }
 
+// From the message mode or the console the graphics mode comes up wiped in the default palette,
+// with the text cursor and colour of the mode it left: the next text goes on where the last
+// stopped, in its colour, not at the top in white.
+TEST_F(FrameCopyTest, GraphicsModeSwitchFromAnotherModeKeepsTheTextCursorAndColour) {
+  struct Case {
+    const char* name;
+    DisplayMode from;
+    int16_t colour;  // set in the mode left (-1: that mode's own)
+    std::string text;
+    bool lineEnd;
+    int16_t row, column;          // the cursor after `text`, kept by the switch
+    int16_t drawnRow, drawnColumn;  // where the next character then lands
+    uint8_t ink;
+  } cases[] = {
+      {"message mode", DisplayMode::Message, 4, "abc", false, 1, 4, 1, 4, 4},
+      // Column 60 lies past the graphics mode's 40: the next text starts a new row.
+      {"message mode, column 60", DisplayMode::Message, 12, std::string(59, 'x'), false, 1, 60, 2, 1,
+       12},
+      {"console", DisplayMode::Console, -1, "FONTDATA.DAT found in ", true, 2, 1, 2, 1, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetRuntime();
+    SetScreenMode(DisplayMode::Graphics);
+    SetScreenMode(c.from);
+    if (c.colour >= 0) SetTextColour(c.colour);
+    PrintText(c.text, c.lineEnd);
+    Screen.fill(9);
+    SetPaletteEntry(7, 1, 2, 3);
+    SetGraphicsMode();
+    EXPECT_EQ(Screen, Filled(0));
+    EXPECT_EQ(CurrentPalette(), DefaultPalette());
+    EXPECT_EQ(TextRow(), c.row);
+    EXPECT_EQ(TextColumn(), c.column);
+    PrintText("\x08", false);  // its shape has ink in the top-left and bottom-right corners
+    const int x = (c.drawnColumn - 1) * 8, y = (c.drawnRow - 1) * 8;
+    EXPECT_EQ(Screen[y * 320 + x], c.ink);
+    EXPECT_EQ(Screen[(y + 7) * 320 + x + 7], c.ink);
+  }
+}
+
 }  // namespace
