@@ -9,9 +9,72 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Removes the scratch directories a test made once it has passed (a failed test's are kept and
+// named, to look at), and at the end of the program the ones made outside any test. The shared
+// root is left in place: another test process may be creating its own directory in it.
+class ScratchCleaner : public ::testing::EmptyTestEventListener {
+ public:
+  void Add(const fs::path& dir) {
+    std::lock_guard lock(mutex_);
+    (inTest_ ? testDirs_ : programDirs_).push_back(dir);
+  }
+
+ private:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    std::lock_guard lock(mutex_);
+    inTest_ = true;
+  }
+  void OnTestEnd(const ::testing::TestInfo& test) override {
+    std::lock_guard lock(mutex_);
+    inTest_ = false;
+    Finish(testDirs_, !test.result()->Failed());
+  }
+  void OnTestProgramEnd(const ::testing::UnitTest& unit) override {
+    std::lock_guard lock(mutex_);
+    Finish(programDirs_, unit.Passed());
+  }
+
+  static void Finish(std::vector<fs::path>& dirs, bool passed) {
+    for (const fs::path& dir : dirs) {
+      std::error_code ignored;
+      if (passed) {
+        fs::remove_all(dir, ignored);
+      } else {
+        std::fprintf(stderr, "scratch directory kept: %s\n", dir.c_str());
+      }
+    }
+    dirs.clear();
+  }
+
+  std::mutex mutex_;
+  bool inTest_ = false;
+  std::vector<fs::path> testDirs_, programDirs_;
+};
+
+// Registered with GoogleTest on first use, which is always before or during RUN_ALL_TESTS;
+// GoogleTest owns and deletes the listener.
+ScratchCleaner& Cleaner() {
+  static ScratchCleaner* cleaner = [] {
+    auto* created = new ScratchCleaner;
+    ::testing::UnitTest::GetInstance()->listeners().Append(created);
+    return created;
+  }();
+  return *cleaner;
+}
+
+// Makes sure the listener is in place before the first test starts, so that a directory made
+// inside a test is known to belong to it.
+[[maybe_unused]] const bool kCleanerRegistered = (Cleaner(), true);
+
+}  // namespace
 
 std::string MakeScratchDir(std::string_view tag) {
   static std::atomic<int> counter{0};
@@ -20,6 +83,7 @@ std::string MakeScratchDir(std::string_view tag) {
                                std::to_string(counter++));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  Cleaner().Add(dir);
   return dir.string();
 }
 

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-// A fresh empty directory under the build tree's scratch area, unique per call.
+// A fresh empty directory under $TMPDIR/glimmer-tests, unique per call. It is removed when the
+// test that made it passes (kept, and named on standard error, when it fails).
 std::string MakeScratchDir(std::string_view tag);
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, std::string_view bytes);
