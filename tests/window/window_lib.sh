@@ -1,6 +1,20 @@
-# Shared by the real-window tests: starting the game in the virtual X server, sending keys,
-# taking screenshots of its window and reading their pixels. Sourced with GAME (the game binary)
-# and OUT (a directory for screenshots and the game's output) set; runs in the data directory.
+# Shared by the real-window tests: a virtual X server of the test's own, the game in it, keys,
+# screenshots of its window and reading their pixels. Sourced by a case script that run_case.sh
+# runs with GAME (the game binary) and OUT (a directory for screenshots and logs) set, in the
+# data directory.
+#
+# A case starts with
+#     start_game [ARGUMENTS...]
+# which starts a server of its own (start_server), then "$GAME" ARGUMENTS in it, and returns once
+# the game's window is visible and still the same window 0.2 s later (SDL may make a first window
+# and replace it a few milliseconds later). It sets GAME_PID, WIN (the window id, for xdotool and
+# import) and DISPLAY. start_server alone gives a case a server for something else. When the
+# script ends, for whatever reason, the game and then the server are killed by their PIDs: a case
+# must not set an EXIT trap of its own.
+#
+# The server is started directly, never through xvfb-run: -displayfd lets it pick a free display
+# number itself (so any number of cases can run at once), and -noreset keeps it from resetting,
+# which drops connections still being set up, when its last client leaves.
 # shellcheck disable=SC2034  # EXIT_STATUS is read by the case scripts
 
 set -u
@@ -8,6 +22,9 @@ set -u
 GAME_PID=""
 EXIT_STATUS=""  # set by wait_exit
 WIN=""
+SERVER_PID=""
+WINDOW_NAME='^Glimmerbrand$'  # the title start_game waits for, as an xdotool pattern
+unset DISPLAY  # nothing in a case may reach a server it did not start
 
 fail() {
   echo "FAIL: $*" >&2
@@ -17,26 +34,77 @@ fail() {
   exit 1
 }
 
-for tool in xdotool import convert compare identify; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed (packages xdotool, imagemagick)"
+for tool in Xvfb xauth mcookie xdotool import convert compare identify; do
+  command -v "$tool" >/dev/null ||
+    fail "$tool is not installed (packages xvfb, xauth, util-linux, xdotool, imagemagick)"
 done
+
+# Ends the game and the server this script started, by their PIDs, and removes their files.
+stop_all() {
+  local pid
+  for pid in $GAME_PID $SERVER_PID; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  rm -rf "$OUT/.x"
+}
+trap stop_all EXIT
+
+# Starts a virtual X server (1280x1024, 24-bit, so the default 960x720 window fits and colours
+# are exact) that only this script's clients may use, and points DISPLAY and XAUTHORITY at it.
+start_server() {
+  local dir="$OUT/.x" cookie number
+  rm -rf "$dir" && mkdir -p "$dir" && chmod 700 "$dir"
+  cookie=$(mcookie)
+  # The server reads the cookie from this file; which display the entry names does not matter
+  # to it. The entry clients look up is added once the number is known.
+  xauth -q -f "$dir/auth" add :0 . "$cookie"
+  mkfifo "$dir/displayfd"
+  Xvfb -displayfd 3 -noreset -auth "$dir/auth" -nolisten tcp -screen 0 1280x1024x24 \
+    3>"$dir/displayfd" 2>"$dir/server.stderr" </dev/null &
+  SERVER_PID=$!
+  # The server writes its display number once it accepts connections, and closes the pipe
+  # without a number when it fails to start.
+  read -r -t 30 number <"$dir/displayfd" || number=""
+  if [ -z "$number" ]; then
+    cat "$dir/server.stderr" >&2
+    fail "the virtual X server did not start"
+  fi
+  xauth -q -f "$dir/auth" add ":$number" . "$cookie"
+  export DISPLAY=":$number" XAUTHORITY="$dir/auth"
+}
 
 game_alive() { kill -0 "$GAME_PID" 2>/dev/null; }
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# Starts the game and waits for its window; keys then go to it.
+# start_game [ARGUMENTS...]: see the top of this file.
 start_game() {
-  "$GAME" >"$OUT/game.stdout" 2>"$OUT/game.stderr" </dev/null &
+  [ -n "$SERVER_PID" ] || start_server
+  mkdir -p "$OUT/.x/runtime" && chmod 700 "$OUT/.x/runtime"
+  # The X11 driver whatever the desktop around the test offers, and no sound from a test run.
+  XDG_RUNTIME_DIR="$OUT/.x/runtime" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
+    "$GAME" "$@" >"$OUT/game.stdout" 2>"$OUT/game.stderr" </dev/null &
   GAME_PID=$!
-  for _ in $(seq 200); do
-    WIN=$(xdotool search --name '^Glimmerbrand$' 2>/dev/null | head -n 1)
-    [ -n "$WIN" ] && break
+  find_window
+  timeout 10 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
+}
+
+# Sets WIN to the game's window once one window titled WINDOW_NAME is visible and is still the
+# same window 0.2 s later. Fails when the game ends first or after 30 s.
+find_window() {
+  local deadline=$(( $(now_ms) + 30000 )) previous="" found
+  WIN=""
+  while [ "$(now_ms)" -lt "$deadline" ]; do
     game_alive || fail "the game ended before its window opened"
-    sleep 0.1
+    found=$(xdotool search --onlyvisible --name "$WINDOW_NAME" 2>/dev/null)
+    if [ -n "$found" ] && [ "$found" = "$previous" ] && [ "$(wc -l <<<"$found")" -eq 1 ]; then
+      WIN=$found
+      return 0
+    fi
+    previous=$found
+    sleep 0.2
   done
-  [ -n "$WIN" ] || fail "no window titled Glimmerbrand appeared"
-  xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
+  fail "no window titled $WINDOW_NAME appeared within 30 s"
 }
 
 # Presses keys (xdotool key names) in the game's window.
