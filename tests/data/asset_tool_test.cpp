@@ -151,7 +151,6 @@ TEST(AssetTool, PictureSurvivesExportAndImport) {
   ASSERT_EQ(exported.status, 0) << exported.output;
   RgbImage shown = ReadPng(png);
   ASSERT_EQ(shown.width, 3);
-  EXPECT_EQ(shown.At(0, 0), 0xFF00FFu) << "transparency shows as magenta";
   EXPECT_EQ(shown.At(0, 1), 0xFFFFFFu) << "default 15, white";
 
   std::string built = ReadWholeFile(data + "/tiles/point.mdt");

@@ -7,6 +7,7 @@
 #include "export_sheets.h"
 #include "gfx/tiles.h"
 #include "png_io.h"
+#include "source_text.h"
 #include "tool_error.h"
 
 namespace fs = std::filesystem;
@@ -21,9 +22,31 @@ void ExportPicture(const std::string& dataDir, const std::string& name, const st
   if (width < 1 || height < 1) {
     ToolFail(name + ": the picture has no pixels");
   }
-  RgbImage png(width * scale, height * scale);
-  DrawPicture(png, 0, 0, scale, image, palette);
-  WritePng(out, png);
+  // Indexed in the game palette, colour 0 fully transparent: a paint program shows the picture
+  // as the game does and saves it back in the same palette.
+  IndexedImage png{width * scale, height * scale, {}};
+  for (int y = 0; y < png.height; ++y) {
+    for (int x = 0; x < png.width; ++x) {
+      size_t at = 4 + static_cast<size_t>(y / scale) * width + x / scale;
+      png.indices.push_back(at < image.size() ? image[at] : 0);  // past the end reads as 0
+    }
+  }
+  WriteIndexedPng(out, png, palette.rgb, true);
+}
+
+// The palette as 16x16 swatches in an indexed PNG, and beside it as a GIMP palette (.gpl),
+// which GIMP, Aseprite and Krita load.
+void ExportPalette(const std::string& dataDir, const fs::path& out) {
+  GamePalette palette = LoadGamePalette(dataDir);
+  WriteIndexedPng(out.string(), PaletteSheet(), palette.rgb, false);
+  std::string gpl = "GIMP Palette\nName: Glimmerbrand nmedia.pal\nColumns: 16\n#\n";
+  for (int i = 0; i < 256; ++i) {
+    char line[40];
+    std::snprintf(line, sizeof line, "%3u %3u %3u\tentry %d\n", palette.rgb[i] >> 16 & 0xFF,
+                  palette.rgb[i] >> 8 & 0xFF, palette.rgb[i] & 0xFF, i);
+    gpl += line;
+  }
+  WriteFileBytes(fs::path(out).replace_extension(".gpl").string(), gpl);
 }
 
 std::string PictureFileName(std::string name) {
@@ -42,7 +65,7 @@ int RunExportPicture(const CommandLine& line) {
 }
 
 int RunExportPalette(const CommandLine& line) {
-  WritePng(line.arguments[1], PaletteSheet(LoadGamePalette(line.arguments[0])));
+  ExportPalette(line.arguments[0], line.arguments[1]);
   return 0;
 }
 
@@ -71,7 +94,7 @@ int RunExportAll(const CommandLine& line) {
     ++written;
   }
   if (fs::exists(fs::path(dataDir) / "nmedia.pal")) {
-    WritePng((out / "palette.png").string(), PaletteSheet(LoadGamePalette(dataDir)));
+    ExportPalette(dataDir, out / "palette.png");
     ++written;
   }
   if (fs::exists(fs::path(dataDir) / "fontdata.dat")) {

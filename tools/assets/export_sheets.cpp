@@ -70,10 +70,12 @@ void DrawSprite(RgbImage& out, int x, int y, std::span<const uint8_t> image,
 
 }  // namespace
 
-RgbImage PaletteSheet(const GamePalette& palette) {
-  RgbImage out(256, 256);
-  for (int i = 0; i < 256; ++i) {
-    out.Fill(i % 16 * 16, i / 16 * 16, 16, 16, palette.rgb[i]);
+IndexedImage PaletteSheet() {
+  IndexedImage out{256, 256, {}};
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      out.indices.push_back(static_cast<uint8_t>(y / 16 * 16 + x / 16));
+    }
   }
   return out;
 }

@@ -7,7 +7,8 @@
 #include "png_io.h"
 
 // 16x16 swatches of 16x16 pixels, entry 0 top-left, rows of 16 entries.
-RgbImage PaletteSheet(const GamePalette& palette);
+// (indices of the palette; the PNG gets its colours).
+IndexedImage PaletteSheet();
 // The glyphs of codes 0..127 of fontdata.dat as the game loads them, 16 a row in a grid, and a
 // few lines of sample text below drawn as the game draws text.
 RgbImage FontSheet(const std::string& dataDir, int scale);

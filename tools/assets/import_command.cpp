@@ -1,10 +1,15 @@
-// import-picture: a PNG drawn in the game's palette becomes a picture source and its .mdt.
+// import-picture: a PNG from a paint program becomes a picture source and its .mdt, both or
+// neither.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
 #include "commands.h"
 #include "data_readback.h"
 #include "data_view.h"
+#include "gfx/tiles.h"
+#include "picture_import.h"
 #include "picture_source.h"
 #include "png_io.h"
 #include "source_text.h"
@@ -14,33 +19,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string HexColour(uint32_t rgb) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", rgb);
-  return text;
-}
-
-// The palette index of one pixel: an indexed PNG's own index when its colour is that entry's,
-// otherwise the lowest non-zero entry of exactly that colour; transparent or magenta is 0.
-uint8_t MatchPixel(const RgbaImage& png, const GamePalette& palette, int x, int y,
-                   const std::string& path) {
-  size_t at = static_cast<size_t>(y) * png.width + x;
-  const uint8_t* p = &png.rgba[at * 4];
-  uint32_t rgb = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-  if (p[3] == 0 || rgb == kTransparentShown) {
-    return 0;
+// A file being written beside its target; removed unless it was moved into place.
+struct StagedFile {
+  fs::path target, staged;
+  explicit StagedFile(const fs::path& to)
+      : target(to), staged(to.string() + ".new-" + std::to_string(getpid())) {}
+  ~StagedFile() {
+    std::error_code ignored;
+    fs::remove(staged, ignored);
   }
-  if (!png.indices.empty() && palette.rgb[png.indices[at]] == rgb) {
-    return png.indices[at];
-  }
-  for (int i = 1; i < 256; ++i) {
-    if (palette.rgb[i] == rgb) {
-      return static_cast<uint8_t>(i);
-    }
-  }
-  ToolFail(path + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") has colour " +
-           HexColour(rgb) + ", which is no entry of nmedia.pal");
-}
+  void MoveIntoPlace() const { fs::rename(staged, target); }
+};
 
 }  // namespace
 
@@ -48,28 +37,31 @@ int RunImportPicture(const CommandLine& line) {
   const std::string& pngPath = line.arguments[0];
   std::string name = fs::path(line.arguments[1]).stem().string();
   fs::path assets(line.arguments[2]), data(line.arguments[3]);
-  RgbaImage png = ReadPng(pngPath);
-  CheckPictureSize(pngPath, name + ".mdt", png.width, png.height);
-  GamePalette palette = LoadGamePalette(data.string());
-  PictureSource picture{png.width, png.height, {}};
-  for (int y = 0; y < png.height; ++y) {
-    for (int x = 0; x < png.width; ++x) {
-      picture.pixels.push_back(MatchPixel(png, palette, x, y, pngPath));
-    }
+  if (PictureIndex(name + ".mdt") < 0) {
+    ToolFail(name + ".mdt is not one of the game's 56 pictures");
   }
+  GamePalette palette = LoadGamePalette(data.string());
+  PictureSource picture = PictureFromPng(ReadPng(pngPath), pngPath, name + ".mdt", palette);
 
   // Colour names come from the palette source when there is one, numbers otherwise.
   fs::path paletteSource = assets / "palette.txt";
   PaletteSource names =
       fs::exists(paletteSource) ? ReadPaletteSource(paletteSource.string()) : PaletteSource{};
   fs::path sourcePath = assets / "tiles" / (name + ".txt");
-  WriteFileBytes(sourcePath.string(), PictureSourceText(name + ".mdt", picture, names));
-  if (ReadPictureSource(sourcePath.string(), name + ".mdt", names).pixels != picture.pixels) {
+  std::string text = PictureSourceText(name + ".mdt", picture, names, sourcePath.string());
+
+  // Both files are written and read back beside their targets, then renamed over them, so a
+  // failure on the way leaves the source and the data as they were.
+  fs::create_directories(sourcePath.parent_path());
+  fs::create_directories(data / "tiles");
+  StagedFile source(sourcePath), mdt(data / "tiles" / (name + ".mdt"));
+  WriteFileBytes(source.staged.string(), text);
+  if (ReadPictureSource(source.staged.string(), name + ".mdt", names).pixels != picture.pixels) {
     ToolFail(sourcePath.string() + ": reads back other pixels than the PNG holds");
   }
-  fs::path mdt = data / "tiles" / (name + ".mdt");
-  fs::create_directories(mdt.parent_path());
-  WriteDumpVerified(mdt.string(), ImageBytes(picture));
-  std::printf("wrote %s and %s\n", sourcePath.string().c_str(), mdt.string().c_str());
+  WriteDumpVerified(mdt.staged.string(), ImageBytes(picture));
+  mdt.MoveIntoPlace();
+  source.MoveIntoPlace();
+  std::printf("wrote %s and %s\n", sourcePath.string().c_str(), mdt.target.string().c_str());
   return 0;
 }

@@ -21,6 +21,8 @@ PictureSource ReadPictureSource(const std::string& path, const std::string& name
 void CheckPictureSize(const std::string& where, const std::string& name, int width, int height);
 // The Image: width field W*8, height, pixels.
 std::vector<uint8_t> ImageBytes(const PictureSource& picture);
-// The source text of a picture with a legend derived from its colours.
+// The source text of a picture. When `oldPath` holds a source that still reads, its comments,
+// legend and keys are kept and only new colours get new legend lines; when its pixels are these,
+// its bytes come back unchanged. Otherwise a legend is made from the colours in order.
 std::string PictureSourceText(const std::string& name, const PictureSource& picture,
-                              const PaletteSource& palette);
+                              const PaletteSource& palette, const std::string& oldPath = "");

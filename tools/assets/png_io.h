@@ -1,6 +1,8 @@
-// PNG files for the asset tool: writing 8-bit RGB pictures and reading any PNG as RGBA.
+// PNG files for the asset tool: writing 8-bit RGB or indexed pictures, and reading what paint
+// programs write (indexed with its palette and tRNS, RGB, RGBA, grey).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,13 +19,30 @@ struct RgbImage {
 
 void WritePng(const std::string& path, const RgbImage& image);
 
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> indices;  // one palette index a pixel, row by row
+};
+
+// An 8-bit indexed PNG carrying all 256 entries of `palette` (0xRRGGBB each).
+void WriteIndexedPng(const std::string& path, const IndexedImage& image,
+                     const std::array<uint32_t, 256>& palette, bool zeroTransparent);
+
+// The widest and tallest PNG the tool reads: a 16x16 picture exported at the largest --scale.
+constexpr int kLargestPng = 1024;
+
 struct RgbaImage {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;  // 4 bytes a pixel
-  // For a palette PNG: each pixel's index and the PNG palette (3 bytes an entry); else empty.
+  std::vector<uint8_t> rgba;  // 4 bytes a pixel, for any PNG but an indexed one
+  // For an indexed PNG: each pixel's index as it stands (possibly past the PNG's own palette),
+  // the PNG's palette (0xRRGGBB) and each entry's alpha from tRNS (255 when not given).
   std::vector<uint8_t> indices;
-  std::vector<uint8_t> pngPalette;
+  std::vector<uint32_t> pngPalette;
+  std::vector<uint8_t> pngAlpha;
 };
 
+// Refuses a file that is no regular file, and one declaring more than kLargestPng either way
+// before any memory is reserved for it.
 RgbaImage ReadPng(const std::string& path);
