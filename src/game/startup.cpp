@@ -16,8 +16,8 @@
 #include "ui/dialogue.h"
 #include "ui/font.h"
 #include "ui/menu.h"
-#include "ui/screens.h"
 #include "ui/shop.h"
+#include "ui/title_credits.h"
 
 namespace {
 

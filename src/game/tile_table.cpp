@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "game/tile_table.h"
-#include "game/view.h"
 #include "gfx/tiles.h"
 
 namespace {

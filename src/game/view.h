@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "platform/runtime.h"
 
@@ -11,7 +10,5 @@ inline Frame BackBuffer{};
 void DrawView();
 void DrawTile(int16_t x, int16_t y, int16_t code);
 void DrawHero();
-// The picture a code shows in a map style, or an empty span when it shows none.
-std::span<const uint8_t> TilePicture(int16_t code, int16_t style);
 // The whole frame to the Screen.
 void PresentBuffer();

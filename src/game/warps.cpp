@@ -7,7 +7,6 @@
 #include "game/map.h"
 #include "game/view.h"
 #include "gfx/palette_fx.h"
-#include "gfx/primitives.h"
 
 namespace {
 

@@ -9,4 +9,5 @@ struct ViewPosition {
 };
 
 void CheckWarps();
+void MapTransition();
 void ChangeMap(std::string_view fileName, std::optional<ViewPosition> startView);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "gfx/primitives.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 

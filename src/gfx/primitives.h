@@ -8,8 +8,6 @@
 
 void PutTransparent(std::span<const uint8_t> image, int16_t x, int16_t y, Frame& frame);
 void CopyFrame(const Frame& source, Frame& destination);
-void FadeOut(int16_t n);
-void FadeToWhite(int16_t n);
 void PlotPixel(int16_t x, int16_t y, int16_t colour);
 void StoreWord(std::span<uint8_t> memory, int32_t location, int16_t value);
 void ScrollScreenDown(int16_t n, int16_t pattern);

@@ -9,6 +9,7 @@
 #include "game/view.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "ui/messages.h"
 #include "ui/shop.h"
 #include "ui/windows.h"
 

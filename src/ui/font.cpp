@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "ui/font_error.h"
 
 namespace {
 

@@ -18,8 +18,3 @@ inline FontGlyphTable FontGlyphs;
 void LoadFont();
 // Draws text on the Screen; x = 999 centres it.
 void DrawText(std::string_view text, int16_t colour, int16_t x, int16_t y, int16_t scale);
-// The full-screen notice for a glyph cell that is neither 0 nor 1; returns to the graphics
-// mode (with its default palette) after a key.
-void FontErrorScreen();
-// The contact address on the font error screen.
-inline constexpr std::string_view kFontContact = "fonts@glimmerbrand.example";

@@ -1,4 +1,6 @@
 // The notice shown when a glyph cell of fontdata.dat holds neither 0 nor 1.
+#include "ui/font_error.h"
+
 #include <string>
 
 #include "platform/runtime.h"

@@ -11,8 +11,9 @@
 #include "platform/runtime.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
-#include "ui/screens.h"
-#include "ui/shop.h"
+#include "ui/messages.h"
+#include "ui/status.h"
+#include "ui/title_credits.h"
 #include "ui/windows.h"
 
 namespace {

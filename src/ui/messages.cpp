@@ -1,5 +1,7 @@
 // The fixed message screens in the window across the bottom of the screen, and the no-one
 // message of a talk.
+#include "ui/messages.h"
+
 #include <string_view>
 
 #include "game/game_state.h"

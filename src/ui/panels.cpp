@@ -1,5 +1,7 @@
 // The small panels and the wipe of the screen module: the stats panel with its portrait, the
 // magnitude of a number through its number text, and the closing wipe.
+#include "ui/panels.h"
+
 #include <algorithm>
 #include <span>
 #include <string>
@@ -9,8 +11,7 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "ui/font.h"
-#include "ui/screens.h"
-#include "ui/shop.h"
+#include "ui/status.h"
 #include "ui/windows.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/font.h"
+#include "ui/messages.h"
+#include "ui/status.h"
 #include "ui/windows.h"
 
 namespace {

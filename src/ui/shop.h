@@ -1,11 +1,5 @@
-// The magic shop and the hero's status window.
+// The magic shop: its greeting, the Inform / Save / Exit menu and the experience message.
 #pragma once
 
-#include <cstdint>
-#include <string>
-
-// A 16-bit number as the interface writes it: a blank or a minus sign, then the digits.
-std::string NumberText(int16_t value);
-void StatusScreen();
 void ExperienceMessage();
 void MagicShop();

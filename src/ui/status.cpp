@@ -1,10 +1,11 @@
 // The hero's status window and the number text every number of the interface is written in.
+#include "ui/status.h"
+
 #include <string>
 
 #include "game/game_state.h"
 #include "game/view.h"
 #include "ui/font.h"
-#include "ui/shop.h"
 #include "ui/windows.h"
 
 std::string NumberText(int16_t value) {

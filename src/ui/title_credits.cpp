@@ -1,9 +1,10 @@
 // The title page shown at start-up and the credits page that ends the game.
+#include "ui/title_credits.h"
+
 #include <string_view>
 
 #include "platform/runtime.h"
 #include "ui/font.h"
-#include "ui/screens.h"
 #include "ui/windows.h"
 
 namespace {

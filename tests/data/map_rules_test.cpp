@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "data_fixture.h"
-#include "game/view.h"
+#include "game/tile_table.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/tile_table.h"
 #include "game_fixture.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "gfx/palette_fx.h"
-#include "gfx/primitives.h"
 #include "world_fixture.h"
 
 namespace {

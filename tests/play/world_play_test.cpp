@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/view.h"
+#include "game/tile_table.h"
 #include "gfx/tiles.h"
 #include "play/play_data.h"
 #include "play/play_support.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/test_support.h"
+#include "ui/font_error.h"
 #include "ui_fixture.h"
 
 namespace {

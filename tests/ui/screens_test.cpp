@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "ui/screens.h"
+#include "ui/panels.h"
+#include "ui/title_credits.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "game/view.h"
 #include "ui/shop.h"
+#include "ui/status.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
-#include "game/view.h"
+#include "game/tile_table.h"
 #include "gfx/image.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"

@@ -1,11 +1,10 @@
-// The title and credits pages, and the panels and wipe of the screen module.
+// The small panels and the wipe of the screen module: the stats panel with its portrait, the
+// masked sprite, the magnitude of a number and the closing wipe.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
-void TitleScreen();
-[[noreturn]] void CreditsScreen();
 void StatsPanel();
 void PortraitPanel();
 // Draws a masked sprite on the Screen: each pixel ANDed with the mask Image, then ORed with the
