@@ -52,4 +52,9 @@ void LoadMap(std::string_view fileName) {
   CloseFile(kMapChannel);
 }
 
-bool HeroStandsOn(int16_t code) { return MapGrid(ViewX + 10, ViewY + 6) == code; }
+MapCell HeroCell() { return {ViewX + 10, ViewY + 6}; }
+
+bool HeroStandsOn(int16_t code) {
+  const MapCell hero = HeroCell();
+  return MapGrid(hero.column, hero.row) == code;
+}

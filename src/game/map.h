@@ -19,6 +19,13 @@ struct MapGridTable {
 };
 inline MapGridTable MapGrid;
 
+struct MapCell {
+  int column, row;
+};
+
 void LoadMap(std::string_view fileName);
-// True when the cell under the hero, (ViewX + 10, ViewY + 6), holds `code`.
+// The cell under the hero: always view cell (10, 6), (ViewX + 10, ViewY + 6); a step moves the
+// view, never the hero.
+MapCell HeroCell();
+// True when HeroCell holds `code`.
 bool HeroStandsOn(int16_t code);

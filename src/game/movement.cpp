@@ -16,7 +16,7 @@ struct Offset {
   int dx, dy;
 };
 
-// The cell ahead, relative to the hero's cell (ViewX + 10, ViewY + 6), for each Facing.
+// The cell ahead, relative to HeroCell, for each Facing.
 Offset AheadOffset(int16_t facing) {
   switch (facing) {
     case kUp: return {0, -1};
@@ -29,7 +29,8 @@ Offset AheadOffset(int16_t facing) {
 
 int16_t CodeAhead(int16_t facing) {
   const Offset ahead = AheadOffset(facing);
-  return MapGrid(ViewX + 10 + ahead.dx, ViewY + 6 + ahead.dy);
+  const MapCell hero = HeroCell();
+  return MapGrid(hero.column + ahead.dx, hero.row + ahead.dy);
 }
 
 }  // namespace

@@ -18,10 +18,8 @@ namespace {
 constexpr int16_t kFirstTalkCode = 1000;
 constexpr int16_t kLastTalkCode = 1100;
 constexpr int16_t kShopCode = 2000;
-constexpr int16_t kFirstRowY = 145;
+constexpr int16_t kFirstRowY = kMessageFirstRowY;
 constexpr int16_t kPastLastRowY = 185;  // four rows a page: 145, 155, 165, 175
-
-void MessageWindow() { DrawFramedBox(0, 140, 320, 190); }
 
 void EndTalk() {
   DrawView();
@@ -29,7 +27,7 @@ void EndTalk() {
 }
 
 void NoOneThere() {
-  MessageWindow();
+  DrawMessageWindow();
   NoOneMessage();
   EndTalk();
 }
@@ -42,7 +40,7 @@ void SpeakTalk(const std::string& text) {
   int16_t row = kFirstRowY;
   bool noWait = false;
   std::string pending;
-  MessageWindow();
+  DrawMessageWindow();
   for (;;) {
     bool rowEnded = false;
     while (position < text.size() && !rowEnded) {
@@ -58,7 +56,7 @@ void SpeakTalk(const std::string& text) {
     if (!rowEnded) return EndTalk();
     if (row == kPastLastRowY) {
       row = kFirstRowY;
-      MessageWindow();  // a new page
+      DrawMessageWindow();  // a new page
     }
     TypeText(pending, row);
     pending.clear();

@@ -34,11 +34,11 @@ MessageText TextOf(Message message) {
 
 void MessageScreen(Message message) {
   const MessageText text = TextOf(message);
-  DrawFramedBox(0, 140, 320, 190);
-  DrawText(text.first, 15, 5, 145, 1);
+  DrawMessageWindow();
+  DrawText(text.first, 15, 5, kMessageFirstRowY, 1);
   WaitForKey();
   if (!text.second.empty()) {
-    DrawText(text.second, 15, 5, 155, 1);
+    DrawText(text.second, 15, 5, kMessageSecondRowY, 1);
     WaitForKey();
   }
   if (!text.keepsView) DrawView();
@@ -46,7 +46,7 @@ void MessageScreen(Message message) {
 }
 
 void NoOneMessage() {
-  TypeText("There is no one to talk to there.", 145);
+  TypeText("There is no one to talk to there.", kMessageFirstRowY);
   RedrawMenu = true;
   WaitForKey();
 }

@@ -33,9 +33,9 @@ void MovePointer(int16_t dy) {
 
 void DrawShop() {
   RedrawMenu = false;
-  DrawFramedBox(0, 140, 320, 190);
-  TypeText("Welcome to the Magic Shop.", 145);
-  TypeText("What can I do for you?", 155);
+  DrawMessageWindow();
+  TypeText("Welcome to the Magic Shop.", kMessageFirstRowY);
+  TypeText("What can I do for you?", kMessageSecondRowY);
   DrawFramedBox(225, 90, 280, 127);
   DrawText("Inform", 15, 239, kInformY, 1);
   DrawText("Save", 15, 239, kSaveY, 1);
@@ -57,9 +57,9 @@ void ExperienceMessage() {
   const std::string first =
       "Brek, You need" + NumberText(need) + " More experance points to reach";
   const std::string second = "Level" + NumberText(next) + ".";
-  DrawFramedBox(0, 140, 320, 190);
-  TypeText(first, 145);
-  TypeText(second, 155);
+  DrawMessageWindow();
+  TypeText(first, kMessageFirstRowY);
+  TypeText(second, kMessageSecondRowY);
   WaitForKey();
   // The window stays; the shop draws itself over it.
   RedrawMenu = true;

@@ -15,6 +15,8 @@ void DrawFramedBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   DrawBox(x1 + 2, y1 + 2, x2 - 2, y2 - 2, 30);
 }
 
+void DrawMessageWindow() { DrawFramedBox(0, 140, 320, 190); }
+
 void TypeDelay(double count) {
   // Rounded to the nearest integer as the classic integer conversion does (halves to even).
   const double rounded = std::nearbyint(count);

@@ -127,7 +127,8 @@ TEST_F(MapRules, EveryArrivalStandsOnOpenGroundWithItsWaysOpen) {
     }
     EXPECT_TRUE(ViewX >= -8 && ViewX <= 40 && ViewY >= -8 && ViewY <= 47)
         << "view (" << ViewX << ", " << ViewY << ")";
-    Cell hero(ViewX + 10, ViewY + 6);
+    const MapCell at = HeroCell();
+    Cell hero(at.column, at.row);
     int16_t under = MapGrid(hero.first, hero.second);
     EXPECT_TRUE(Enterable(under) && !kWarpCodes.count(under)) << "the hero lands on " << under;
 

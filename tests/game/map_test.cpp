@@ -134,6 +134,8 @@ TEST_F(MapTest, HeroStandsOnTheCellTenRightSixDownOfTheView) {
   ViewX = 5;
   ViewY = -3;
   MapGrid.Set(15, 3, 201);
+  EXPECT_EQ(HeroCell().column, 15);
+  EXPECT_EQ(HeroCell().row, 3);
   EXPECT_TRUE(HeroStandsOn(201));
   EXPECT_FALSE(HeroStandsOn(0));
   ViewX = 51;  // the hero's cell (61, 3) lies outside the grid and reads 0

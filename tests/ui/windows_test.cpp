@@ -19,7 +19,7 @@ using WindowsTest = UiTest;
 
 TEST_F(WindowsTest, TheMessageWindowFrameIsClippedAtTheRightEdge) {
   Screen.fill(0);
-  DrawFramedBox(0, 140, 320, 190);
+  DrawMessageWindow();
   struct Probe {
     int x, y, colour;
   };
@@ -104,7 +104,7 @@ TEST_F(WindowsTest, EachMessageShowsItsLinesOneKeyAtATime) {
 
 TEST_F(WindowsTest, TheNoOneMessageIsTypedThenWaits) {
   InstallCodeFont();
-  DrawFramedBox(0, 140, 320, 190);
+  DrawMessageWindow();
   std::string seen;
   bool redrawSetWhileWaiting = false;
   OnWait([&] {
