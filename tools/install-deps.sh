@@ -8,7 +8,7 @@ set -uo pipefail
 
 packages=(
   build-essential cmake pkg-config clang libclang-rt-dev
-  libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
 )
 (($# == 0)) || packages=("$@")

@@ -1,6 +1,7 @@
 // The window host: shows the active display mode in a resizable SDL2 window with 4:3 aspect
 // correction and sharp scaling, turns key presses into key strings, sleeps without spinning and
-// sounds the bell through SDL audio. SDL itself stays inside sdl_host.cpp.
+// sounds the bell through SDL audio. SDL and Xlib are included only by the sdl_*.cpp files of
+// src/platform/; this header names their types without including them.
 #pragma once
 
 #include <cstdint>
@@ -16,15 +17,23 @@ struct SDL_Texture;
 union SDL_Event;
 struct SDL_KeyboardEvent;
 
+// How the window shows the picture, chosen by the window program before the window opens.
+struct SdlVideoOptions {
+  bool fullscreen = false;    // start on the whole desktop (Alt+Enter still toggles)
+  int scale = 0;              // window of scale x 320x240; 0: the largest whole one up to 3
+  bool integerScale = false;  // picture at a whole multiple of 320x240 only, black around it
+};
+
 class SdlHost : public Host {
  public:
-  SdlHost();
+  explicit SdlHost(SdlVideoOptions options = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
   // Starts SDL video and opens the window. Run it once the host is installed: when the display
-  // cannot be opened the game cannot show its modes, and this calls FatalError(5).
+  // cannot be opened the game cannot show its modes, and this calls FatalError(5) after saying
+  // on standard error which display it tried and why SDL could not use it.
   void OpenWindow();
 
   int64_t NowNanos() override;
@@ -37,24 +46,36 @@ class SdlHost : public Host {
   bool InteractiveConsole() override;
 
  private:
+  // sdl_host.cpp: the waits.
   // Sleeps until `deadline` (or, with `untilKey`, until a key has been queued), taking in events
   // and showing a throttled change once its refresh slot comes.
   void WaitUntil(int64_t deadline, bool untilKey);
   // Blocks for up to `nanos` or until something arrives (a window event, or terminal input when
   // `watchTerminal` is set).
   void Block(int64_t nanos, bool watchTerminal);
+  void CheckInterrupt();
+  [[noreturn]] void NoDisplay(const char* what);
+
+  // sdl_input.cpp: window events, keys and the terminal.
   void ReadTerminalKeys();
   void TakeEvents();
   void HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
+
+  // sdl_video.cpp: the window and its picture.
+  bool CreateWindow();  // false when SDL could not make the window or its renderer
   void ToggleFullscreen();
-  void CheckInterrupt();
   void ShowIfDue();
   bool PictureChanged() const;
   void Render();
   void UploadPicture(int width, int height);
+  void DropTextures();
+  void DestroyVideo();
+
+  // sdl_bell.cpp
   void ReleaseFinishedTone();
 
+  SdlVideoOptions options_;
   int64_t startTicks_ = 0;
   bool videoReady_ = false;
   SDL_Window* window_ = nullptr;

@@ -1,0 +1,43 @@
+// Another X client may destroy the window outright instead of asking it to close. Xlib's default
+// handler would then end the program with status 1 at the next request that names the window;
+// instead that counts as closing the window, and the requests still in flight are ignored.
+#include "platform/sdl_window_loss.h"
+
+#include <SDL.h>
+
+// Xlib names its screen type Screen, as the game names its picture; Xlib's declarations live in
+// a namespace of their own here, and SDL's window-system header sees the few it needs.
+namespace xlib {
+#include <X11/Xlib.h>
+}  // namespace xlib
+using xlib::Display;
+using xlib::Window;
+using xlib::XErrorEvent;
+using xlib::XErrorHandler;
+using xlib::XEvent;
+#include <SDL_syswm.h>
+
+namespace {
+
+bool windowGone = false;
+Window watchedWindow = 0;
+XErrorHandler previousXHandler = nullptr;
+
+extern "C" int OnXError(Display* display, XErrorEvent* error) {
+  const bool aboutWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
+  if (aboutWindow && error->resourceid == watchedWindow) windowGone = true;
+  if (windowGone) return 0;
+  return previousXHandler ? previousXHandler(display, error) : 0;
+}
+
+}  // namespace
+
+void WatchForWindowLoss(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  watchedWindow = info.info.x11.window;
+  previousXHandler = xlib::XSetErrorHandler(OnXError);
+}
+
+bool WindowGone() { return windowGone; }

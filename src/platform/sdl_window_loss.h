@@ -1,0 +1,10 @@
+// Noticing that another X client destroyed the game's window outright, so that it counts as
+// closing the window instead of ending the program through Xlib's default error handler.
+#pragma once
+
+struct SDL_Window;
+
+// Watches `window` when it is an X11 window; does nothing on other window systems.
+void WatchForWindowLoss(SDL_Window* window);
+// True once an X request about the watched window failed because the window is gone.
+bool WindowGone();
