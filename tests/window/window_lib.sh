@@ -57,6 +57,7 @@ start_server() {
   cookie=$(mcookie)
   # The server reads the cookie from this file; which display the entry names does not matter
   # to it. The entry clients look up is added once the number is known.
+  : >"$dir/auth"
   xauth -q -f "$dir/auth" add :0 . "$cookie"
   mkfifo "$dir/displayfd"
   Xvfb -displayfd 3 -noreset -auth "$dir/auth" -nolisten tcp -screen 0 1280x1024x24 \
