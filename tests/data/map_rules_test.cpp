@@ -186,3 +186,75 @@ TEST_F(MapRules, PicturesFitTheirUse) {
               ImageHeight(point) <= 9)
       << ImageWidth(point) << "x" << ImageHeight(point);
 }
+
+namespace {
+
+// The eight neighbours of a cell, as bits.
+enum : int { kN = 1, kS = 2, kE = 4, kW = 8, kNE = 16, kNW = 32, kSE = 64, kSW = 128 };
+
+// Which water neighbours each shore picture is drawn for, with its sandy (enterable) code and
+// its rocky (blocking) one, 0 where there is none. A diagonal beside a watery side is part of
+// that side's water and is left out.
+struct Shore {
+  int water;
+  int16_t sandy, rocky;
+};
+const Shore kShores[] = {
+    {kN, 14, -27},     {kS, 13, -26},     {kE, 4, -29},      {kW, 3, -28},
+    {kN | kW, 5, 0},   {kN | kE, 6, 0},   {kS | kW, 7, 0},   {kS | kE, 8, 0},
+    {kNW, 24, 0},      {kNE, 23, 0},      {kSW, 22, 0},      {kSE, 25, 0},
+};
+const std::set<int16_t> kShoreCodes = {3, 4, 5, 6, 7, 8, 13, 14, 22, 23, 24, 25, -26, -27, -28, -29};
+const std::set<int16_t> kCrossings = {19, 31};  // the stone ford and the wooden bridge
+
+bool IsWater(int16_t code) { return code == -2 || code == 0; }
+
+// The water around a cell, with the diagonals beside a watery side left out.
+int WaterAround(int column, int row) {
+  auto wet = [&](int dc, int dr) { return IsWater(MapGrid(column + dc, row + dr)); };
+  int water = (wet(0, -1) ? kN : 0) | (wet(0, 1) ? kS : 0) | (wet(1, 0) ? kE : 0) |
+              (wet(-1, 0) ? kW : 0);
+  const std::pair<int, std::array<int, 3>> diagonals[] = {
+      {kNE, {1, -1, kN | kE}}, {kNW, {-1, -1, kN | kW}},
+      {kSE, {1, 1, kS | kE}},  {kSW, {-1, 1, kS | kW}}};
+  for (const auto& [bit, where] : diagonals)
+    if (!(water & where[2]) && wet(where[0], where[1])) water |= bit;
+  return water;
+}
+
+}  // namespace
+
+TEST_F(MapRules, EveryOverworldShoreShowsThePieceItsWaterNeeds) {
+  ASSERT_TRUE(Load("gwendor"));
+  ASSERT_EQ(MapStyle, 1);  // outside the stored map is water
+  int shores = 0;
+  std::set<int16_t> kinds;
+  for (int row = kGridMin + 1; row < kGridMax; ++row) {
+    for (int column = kGridMin + 1; column < kGridMax; ++column) {
+      const int16_t code = MapGrid(column, row);
+      if (IsWater(code)) continue;
+      const int water = WaterAround(column, row);
+      const std::string where = "(" + std::to_string(column) + ", " + std::to_string(row) + ")";
+      if (water == 0) {
+        EXPECT_FALSE(kShoreCodes.count(code)) << "shore piece " << code << " inland at " << where;
+        continue;
+      }
+      if (kCrossings.count(code)) continue;
+      const Shore* shore = nullptr;
+      for (const Shore& candidate : kShores)
+        if (candidate.water == water) shore = &candidate;
+      if (shore == nullptr) {
+        ADD_FAILURE() << "no shore piece fits the water around " << where << " (" << water << ")";
+        continue;
+      }
+      EXPECT_TRUE(code == shore->sandy || (shore->rocky != 0 && code == shore->rocky))
+          << "code " << code << " at " << where << ", the water wants " << shore->sandy;
+      ++shores;
+      kinds.insert(code);
+    }
+  }
+  EXPECT_GT(shores, 100);
+  // Inward corners as well as outward ones, and rocky stretches among the sandy.
+  for (int16_t code : {5, 6, 7, 8, 22, 23, 24, 25, -26, -27, -28, -29})
+    EXPECT_TRUE(kinds.count(code)) << "the coast never shows " << code;
+}

@@ -277,12 +277,15 @@ TEST(UiPlay, TheKingsTalkTurnsItsPageAfterTheFourthRow) {
   ASSERT_EQ(rows[4].marker, '*');
   ASSERT_EQ(rows.back().marker, '@');
 
-  // From the start: up to the road's bend, right to the castle gate; inside, straight up the
-  // hall to the king. One key a line, as a held key would walk.
+  // From the start along the map's shortest way to the cell below the castle gate (38, 34) and
+  // up into it; inside, straight up the hall to the king. One key a line, as a held key would
+  // walk.
+  const MapFile gwendor = ReadMap(DataPath("maps/gwendor.map"));
   std::string script(kPastTitle);
-  for (int i = 0; i < 6; ++i) script += "up\n";
-  for (int i = 0; i < 9; ++i) script += "right\n";
-  script += "snap:gate\n";
+  std::string walk = Route(gwendor, {gwendor.viewX + 10, gwendor.viewY + 6}, {38, 35});
+  ASSERT_FALSE(walk.empty());
+  for (char& c : walk) c = c == ' ' ? '\n' : c;
+  script += walk + "\nup\nsnap:gate\n";
   for (int i = 0; i < 11; ++i) script += "up\n";
   script += "snap:before_king\nesc\nspace\nsnap:row1\nk\nsnap:page1\nk\nsnap:page2\n";
   // Then keys until the talk ends and the menu is back.
