@@ -10,6 +10,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-dev
   libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
+  libxml2-dev nlohmann-json3-dev tiled
 )
 (($# == 0)) || packages=("$@")
 

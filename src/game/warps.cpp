@@ -10,12 +10,6 @@
 
 namespace {
 
-struct Warp {
-  int16_t code;
-  std::string_view file;
-  std::optional<ViewPosition> startView;  // none: the position stored in the file
-};
-
 // Tested in this order, each against the grid as the warps before it left it.
 const std::array<Warp, 6> kWarpTable = {{
     {200, "maps\\castle1.map", std::nullopt},
@@ -27,6 +21,8 @@ const std::array<Warp, 6> kWarpTable = {{
 }};
 
 }  // namespace
+
+const std::array<Warp, 6>& WarpTable() { return kWarpTable; }
 
 void CheckWarps() {
   // Independent tests, not alternatives: a warp that lands on a later row's code warps again.

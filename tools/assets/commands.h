@@ -18,3 +18,6 @@ int RunExportFont(const CommandLine& line);
 int RunExportMap(const CommandLine& line);
 int RunExportAll(const CommandLine& line);
 int RunImportPicture(const CommandLine& line);
+int RunExportTiled(const CommandLine& line);
+int RunImportTiled(const CommandLine& line);
+int RunExportCells(const CommandLine& line);

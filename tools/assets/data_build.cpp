@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kMapNames[] = {"gwendor", "castle1", "castle2", "town1"};
-
 std::vector<fs::path> SourcesIn(const fs::path& directory) {
   std::vector<fs::path> found;
   if (!fs::is_directory(directory)) {
@@ -56,7 +54,7 @@ void PlanPictures(std::vector<DataFile>& plan, const fs::path& assets) {
 void PlanMaps(std::vector<DataFile>& plan, const fs::path& assets) {
   for (const fs::path& source : SourcesIn(assets / "maps")) {
     std::string stem = source.stem().string();
-    if (std::find(std::begin(kMapNames), std::end(kMapNames), stem) == std::end(kMapNames)) {
+    if (std::find(GameMapNames().begin(), GameMapNames().end(), stem) == GameMapNames().end()) {
       SourceError(source.string(), 0, "the game loads only gwendor, castle1, castle2 and town1");
     }
     MapSource map = ReadMapSource(source.string());

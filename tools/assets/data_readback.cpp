@@ -88,3 +88,28 @@ void VerifyDialogueFile(const std::string& path, const std::vector<std::string>&
     CloseFile(1);
   });
 }
+
+MapSource ReadDataMap(const std::string& path) {
+  int16_t header[5] = {};  // style, ViewY, ViewX, rows, columns, as the game reads them
+  RunGameService(path, [&] {
+    OpenInput(path, 1);
+    for (int16_t& field : header) {
+      ReadField(1, field);
+    }
+    CloseFile(1);
+  });
+  MapSource map{header[0], header[2], header[1], header[3], header[4], {}};
+  if (map.rows < 1 || map.rows > kMaxStoredSide || map.columns < 1 ||
+      map.columns > kMaxStoredSide) {
+    ToolFail(path + ": the map declares " + std::to_string(map.rows) + " rows and " +
+             std::to_string(map.columns) + " columns; a map holds 1 to 60 of each");
+  }
+  MapGrid.Clear();
+  RunGameService(path, [&] { LoadMap(path); });
+  for (int row = 1; row <= map.rows; ++row) {
+    for (int column = 1; column <= map.columns; ++column) {
+      map.cells.push_back(MapGrid(column, row));
+    }
+  }
+  return map;
+}

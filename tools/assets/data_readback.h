@@ -17,3 +17,6 @@ void VerifyFontFile(const std::string& path, const std::string& text);
 void VerifyDialogueFile(const std::string& path, const std::vector<std::string>& talks);
 // The data bytes of a dump file, however long its length word says (at most 65535).
 std::vector<uint8_t> LoadDumpBytes(const std::string& path);
+// A map file as the game reads it: the header through its field reader, the cells through
+// LoadMap; refused when it stores no cells or more than the grid holds.
+MapSource ReadDataMap(const std::string& path);

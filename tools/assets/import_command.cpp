@@ -1,7 +1,5 @@
 // import-picture: a PNG from a paint program becomes a picture source and its .mdt, both or
 // neither.
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -16,22 +14,6 @@
 #include "tool_error.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// A file being written beside its target; removed unless it was moved into place.
-struct StagedFile {
-  fs::path target, staged;
-  explicit StagedFile(const fs::path& to)
-      : target(to), staged(to.string() + ".new-" + std::to_string(getpid())) {}
-  ~StagedFile() {
-    std::error_code ignored;
-    fs::remove(staged, ignored);
-  }
-  void MoveIntoPlace() const { fs::rename(staged, target); }
-};
-
-}  // namespace
 
 int RunImportPicture(const CommandLine& line) {
   const std::string& pngPath = line.arguments[0];

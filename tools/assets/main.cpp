@@ -45,6 +45,17 @@ const std::vector<Command>& Commands() {
        "turn a PNG (indexed, RGB or RGBA; 16x16 or a whole multiple, as export-picture writes) "
        "into assets/tiles/NAME.txt and data/tiles/NAME.mdt; transparent is colour 0", 4,
        RunImportPicture},
+      {"export-tiled", "export-tiled DATA DIR",
+       "write every map as DIR/NAME.tmx for Tiled, over one tileset (glimmerbrand.tsx and .png); "
+       "codes without a picture get marked tiles showing the code",
+       2, RunExportTiled},
+      {"import-tiled", "import-tiled FILE ASSETS",
+       "turn a map Tiled saved (NAME.tmx or NAME.tmj over the game's tileset) into "
+       "ASSETS/maps/NAME.txt; then build",
+       2, RunImportTiled},
+      {"export-cells", "export-cells DATA MAPFILE OUT.png",
+       "draw a map's stored cells as the Tiled tileset shows them (colour 0 clear)", 3,
+       RunExportCells},
   };
   return commands;
 }

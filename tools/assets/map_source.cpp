@@ -1,7 +1,10 @@
 // Reading the map sources and writing the map files.
 #include "map_source.h"
 
+#include <algorithm>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "grid_source.h"
 #include "tool_error.h"
@@ -50,6 +53,16 @@ void ReadHeader(MapSource& map, const GridSource& source) {
 
 }  // namespace
 
+const std::vector<std::string>& GameMapNames() {
+  static const std::vector<std::string> names = {"gwendor", "castle1", "castle2", "town1"};
+  return names;
+}
+
+bool SameMap(const MapSource& a, const MapSource& b) {
+  return a.style == b.style && a.viewX == b.viewX && a.viewY == b.viewY && a.rows == b.rows &&
+         a.columns == b.columns && a.cells == b.cells;
+}
+
 MapSource ReadMapSource(const std::string& path) {
   GridSource source = ReadGridSource(path, "grid");
   MapSource map;
@@ -88,6 +101,112 @@ std::string MapFileText(const MapSource& map) {
       text += (column ? "," : "") + std::to_string(map.cells[row * map.columns + column]);
     }
     text += "\r\n";
+  }
+  return text;
+}
+
+namespace {
+
+// The characters a new code may take in a map source, in the order they are handed out.
+const std::string kMapKeys =
+    ".,abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+    "+-*/=<>!?$%&@:;~^_|()[]{}'`\"\\";
+
+std::string HeaderLine(const std::string& text, const MapSource& map) {
+  std::vector<std::string> words = SplitWords(text);
+  if (words.empty()) {
+    return text;
+  }
+  if (words[0] == "style") {
+    return "style " + std::to_string(map.style);
+  }
+  if (words[0] == "view") {
+    return "view " + std::to_string(map.viewX) + " " + std::to_string(map.viewY);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string MapSourceText(const std::string& name, const MapSource& map,
+                          const std::string& oldPath) {
+  std::string oldBytes;
+  std::optional<GridSource> grid;
+  std::optional<MapSource> old;
+  if (ReadFileBytes(oldPath, oldBytes)) {
+    try {
+      old = ReadMapSource(oldPath);
+      grid = ReadGridSource(oldPath, "grid");
+    } catch (const ToolError&) {
+      old.reset();  // a source that no longer reads is written anew
+    }
+  }
+  if (old && SameMap(*old, map)) {
+    return oldBytes;
+  }
+  std::map<int, char> keyOf;
+  std::set<char> used;
+  if (old) {
+    std::vector<std::pair<int, char>> byLine;
+    for (const auto& [key, entry] : grid->legend) {
+      byLine.emplace_back(entry.line, key);
+    }
+    std::sort(byLine.begin(), byLine.end());
+    for (const auto& [line, key] : byLine) {
+      keyOf.emplace(std::stoi(grid->legend.at(key).value), key);
+      used.insert(key);
+    }
+  }
+  std::string added;
+  size_t next = 0;
+  for (int16_t code : map.cells) {
+    if (keyOf.count(code)) {
+      continue;
+    }
+    while (next < kMapKeys.size() && used.count(kMapKeys[next])) {
+      ++next;
+    }
+    if (next == kMapKeys.size()) {
+      ToolFail(name + ": too many different codes for one map source");
+    }
+    keyOf[code] = kMapKeys[next];
+    used.insert(kMapKeys[next]);
+    added += std::string(1, kMapKeys[next]) + " " + std::to_string(code) + "\n";
+  }
+  std::string text;
+  size_t gridLine = 0;
+  if (old) {
+    gridLine = static_cast<size_t>(grid->rows.front().number - 1);
+    while (gridLine > 0 &&
+           SplitWords(grid->file.lines[gridLine].text) != std::vector<std::string>{"grid"}) {
+      --gridLine;
+    }
+    bool inLegend = false;
+    for (size_t i = 0; i < gridLine; ++i) {
+      const std::string& line = grid->file.lines[i].text;
+      inLegend = inLegend || SplitWords(line) == std::vector<std::string>{"legend"};
+      text += (inLegend || IsCommentOrBlank(line) ? line : HeaderLine(line, map)) + "\n";
+    }
+    text += added + "grid\n";
+  } else {
+    text = "# " + name + ": imported from Tiled\nstyle " + std::to_string(map.style) + "\nview " +
+           std::to_string(map.viewX) + " " + std::to_string(map.viewY) + "\nlegend\n" + added +
+           "grid\n";
+  }
+  bool sameSize = old && old->rows == map.rows && old->columns == map.columns;
+  for (int row = 0; row < map.rows; ++row) {
+    for (int column = 0; column < map.columns; ++column) {
+      size_t at = static_cast<size_t>(row) * map.columns + column;
+      // A cell that kept its code keeps its very key, even one of two for a code.
+      bool kept = sameSize && old->cells[at] == map.cells[at];
+      text += kept ? grid->rows[row].text[column] : keyOf[map.cells[at]];
+    }
+    text += "\n";
+  }
+  if (old) {
+    for (size_t i = grid->rows.back().number; i < grid->file.lines.size(); ++i) {
+      text += grid->file.lines[i].text + "\n";
+    }
   }
   return text;
 }

@@ -15,6 +15,15 @@ struct MapSource {
   std::vector<int16_t> cells;  // row by row, row 1 first, column 1 first
 };
 
+// The four maps the game loads, by their file stems.
+const std::vector<std::string>& GameMapNames();
+
 MapSource ReadMapSource(const std::string& path);
+bool SameMap(const MapSource& a, const MapSource& b);
+// The source text of `map`. When `oldPath` holds a source that still reads, its comments,
+// legend and keys are kept (its style and view lines take the new values) and only new codes get
+// new legend lines; when it is this map already, its bytes come back unchanged.
+std::string MapSourceText(const std::string& name, const MapSource& map,
+                          const std::string& oldPath);
 // Line 1 the style, line 2 "ViewY,ViewX", line 3 "MapRows,MapCols", then one line a row.
 std::string MapFileText(const MapSource& map);

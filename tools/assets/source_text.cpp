@@ -1,6 +1,8 @@
 // Reading the plain-text asset sources line by line.
 #include "source_text.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -94,3 +96,13 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
     ToolFail(path + ": cannot write the file");
   }
 }
+
+StagedFile::StagedFile(const fs::path& to)
+    : target(to), staged(to.string() + ".new-" + std::to_string(getpid())) {}
+
+StagedFile::~StagedFile() {
+  std::error_code ignored;
+  fs::remove(staged, ignored);
+}
+
+void StagedFile::MoveIntoPlace() const { fs::rename(staged, target); }

@@ -2,6 +2,7 @@
 // and splitting a line into words.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,3 +30,14 @@ bool ParseInt(std::string_view text, long& value);
 // file or cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// A file written beside its target under a passing name, then renamed over it; removed unless
+// it was moved into place, so a failure on the way leaves the target as it was.
+struct StagedFile {
+  std::filesystem::path target, staged;
+  explicit StagedFile(const std::filesystem::path& to);
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+  void MoveIntoPlace() const;
+};
