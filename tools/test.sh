@@ -34,7 +34,9 @@ ctest_suite() {
   cmake --build "$build" -j"$jobs" || return 1
   local scratch="$build/test-tmp" status=0
   rm -rf "$scratch" && mkdir -p "$scratch"
-  TMPDIR="$scratch" ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout "$timeout" ||
+  # The Tiled round trip is a stage of its own (below), so the suites leave its label out.
+  TMPDIR="$scratch" ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout "$timeout" \
+    -LE '^tiled$' ||
     status=1
   local left
   left=$(find "$scratch" -mindepth 2 -maxdepth 2 | head -n 20)
@@ -57,6 +59,13 @@ sanitizer_suite() {
     CC=clang CXX=clang++ ctest_suite "$root/build-asan" 900 -DCMAKE_BUILD_TYPE=Debug \
     -DGLIMMER_SANITIZE=address,undefined -DGLIMMER_WITH_SDL=OFF -DGLIMMER_TESTS=ON \
     -DGLIMMER_BENCH=OFF
+}
+
+# The asset tool's Tiled maps against the real Tiled (CTest label "tiled"), in the normal build.
+tiled_round_trip() {
+  cmake -S "$root" -B "$root/build" >/dev/null || return 1
+  cmake --build "$root/build" -j"$jobs" --target glimmerbrand-assets || return 1
+  ctest --test-dir "$root/build" --output-on-failure -L '^tiled$'
 }
 
 fuzz_smoke() { "$root/tools/fuzz.sh" 20; }
@@ -116,6 +125,7 @@ stage() {
 "$root/tools/install-deps.sh" || echo "install-deps: could not install the missing packages"
 
 stage normal   quick ""              normal_suite
+stage tiled    quick "tiled tmxrasterizer" tiled_round_trip
 stage sanitize full  "clang clang++" sanitizer_suite
 stage fuzz     full  "clang clang++" fuzz_smoke
 
