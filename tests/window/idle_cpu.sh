@@ -29,6 +29,6 @@ below_limit "$title_cpu" || fail "the title page used ${title_cpu}% of a process
 below_limit "$map_cpu" || fail "the map used ${map_cpu}% of a processor while idle"
 
 kill -INT "$GAME_PID"
-wait_exit 2
+wait_exit 5
 [ "$EXIT_STATUS" -eq 0 ] || fail "Ctrl+C ended the game with status $EXIT_STATUS"
 echo "ok: idle under ${LIMIT_PERCENT}% of a processor; Ctrl+C ends with status 0"

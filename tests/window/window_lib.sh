@@ -136,13 +136,16 @@ settle() {
   fail "the picture kept changing ($1)"
 }
 
-# key_then_settle KEY NAME: presses KEY, waits for the picture to change (for up to two
-# seconds: a key may change nothing) and then to settle, keeping it as OUT/NAME.png.
+# key_then_settle KEY NAME: presses KEY, waits for the picture to change and then to settle,
+# keeping it as OUT/NAME.png. The wait for a change ends after ten seconds (a loaded machine can
+# take seconds to answer a key), so a key that changes nothing is better sent with press and
+# followed by settle.
 key_then_settle() {
-  local before="$OUT/.before.png" after="$OUT/.after.png"
+  local before="$OUT/.before.png" after="$OUT/.after.png" deadline
   shot "$before"
   press "$1"
-  for _ in $(seq 20); do
+  deadline=$(( $(now_ms) + 10000 ))
+  while [ "$(now_ms)" -lt "$deadline" ]; do
     sleep 0.1
     shot "$after"
     same_picture "$before" "$after" || break
