@@ -207,3 +207,58 @@ TEST(AssetTool, ExportAllDrawsEveryShippedFileFromARelativeDataDirectory) {
   }
   EXPECT_TRUE(fs::exists(out + "/font.png"));
 }
+
+// Rules across the maps, checked before a build writes anything: small maps over the shipped
+// pictures, with no other map in the data directory.
+TEST(AssetTool, BuildRefusesStrandingMapsNamingFileAndCell) {
+  // A map of `columns` x `rows` open cells (code 1) with `key` at (1, 1) standing for `code`.
+  auto map = [](int columns, int rows, const std::string& at11) {
+    std::string text = "style 0\nview 0 0\nlegend\n. 1\n~ -2\nK 1003\nk 1001\nU 400\ngrid\n";
+    for (int row = 1; row <= rows; ++row) {
+      std::string line(static_cast<size_t>(columns), '.');
+      if (row == 1) line.replace(0, at11.size(), at11);
+      text += line + "\n";
+    }
+    return text;
+  };
+  std::string sea = map(12, 8, "");
+  sea[sea.find("grid\n") + 5 + 13 * 5 + 9] = '~';  // cell (10, 6), under the hero
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> maps;
+    const char* missingPicture;  // removed from the data directory, or ""
+    std::string message;         // expected after the map file's path; "" when it builds
+  };
+  const Case cases[] = {
+      {"the start in the sea", {{"gwendor", sea}}, "",
+       "gwendor.txt: the start view, where the game begins, puts the hero on cell (10, 6), code "
+       "-2, which cannot be entered"},
+      {"a warp arriving off the stored map", {{"castle1", map(12, 8, "U")}, {"castle2", map(12, 8, "")}},
+       "",
+       "castle2.txt: warp 400 from castle1 cell (1, 1) puts the hero on cell (12, 12), code 0, "
+       "which cannot be entered"},
+      {"a character without a picture", {{"gwendor", map(12, 8, "K")}}, "",
+       "gwendor.txt: cell (1, 1) holds the character code 1003, which shows no picture"},
+      {"a warp whose picture is gone", {{"castle1", map(12, 8, "U")}, {"castle2", map(14, 14, "")}},
+       "sup1.mdt",
+       "castle1.txt: cell (1, 1) holds the warp code 400, whose picture sup1.mdt is neither a "
+       "source in"},
+      {"the king, and a warp arriving on open ground",
+       {{"castle1", map(12, 8, "Uk")}, {"castle2", map(14, 14, "")}}, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string assets = MakeScratchDir("assets-rules"), data = MakeScratchDir("data-rules");
+    fs::copy(std::string(GLIMMER_DATA_DIR) + "/tiles", data + "/tiles");
+    if (*c.missingPicture) fs::remove(data + "/tiles/" + c.missingPicture);
+    for (const auto& [name, text] : c.maps) WriteFiles(assets, {{"maps/" + name + ".txt", text}});
+    ToolRun run = RunAssetsTool("build " + assets + " " + data);
+    if (c.message.empty()) {
+      EXPECT_EQ(run.status, 0) << c.what << ": " << run.output;
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_NE(run.output.find(assets + "/maps/" + c.message), std::string::npos)
+        << c.what << ": " << run.output;
+    EXPECT_FALSE(fs::exists(data + "/maps")) << c.what << ": a refused build writes nothing";
+  }
+}

@@ -9,6 +9,7 @@
 #include "data_readback.h"
 #include "dialogue_source.h"
 #include "glyph_source.h"
+#include "map_rules.h"
 #include "map_source.h"
 #include "picture_source.h"
 #include "source_text.h"
@@ -122,6 +123,7 @@ std::vector<DataFile> PlanDataFiles(const std::string& assetsDir) {
 
 BuildResult BuildData(const std::string& assetsDir, const std::string& dataDir, bool write) {
   std::vector<DataFile> plan = PlanDataFiles(assetsDir);
+  CheckMapRules(assetsDir, dataDir);
   ScratchDirectory scratch;
   BuildResult result;
   for (const DataFile& file : plan) {
