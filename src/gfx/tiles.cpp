@@ -1,6 +1,7 @@
 // The 56 picture buffers (tiles, hero, masks, menu pointer) and their loading from "tiles\".
 #include "gfx/tiles.h"
 
+#include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 
@@ -36,7 +37,7 @@ int PictureIndex(std::string_view fileName) {
 ImageBuffer& Picture(std::string_view fileName) {
   const int index = PictureIndex(fileName);
   // Only the 56 names exist; asking for another one is a fault in the caller.
-  if (index < 0) FatalError(5);
+  if (index < 0) FailWith(5, "no picture is named " + QuoteInput(fileName));
   return pictureBuffers[index];
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/error_line.h"
 #include "platform/runtime.h"
 #include "platform/runtime_internal.h"
 
@@ -51,7 +52,8 @@ int LineMinor(int start, int delta, int steps, int i) {
 }  // namespace
 
 void SetScreenMode(DisplayMode mode) {
-  if (!KnownMode(mode)) FatalError(5);
+  if (!KnownMode(mode))
+    FailWith(5, "there is no display mode " + std::to_string(static_cast<int>(mode)));
   if (mode == activeMode) return;
   activeMode = mode;
   ClearPixels(mode);
@@ -123,7 +125,8 @@ void PutImage(int16_t x, int16_t y, std::span<const uint8_t> image) {
   const int width = (byteAt(0) | (byteAt(1) << 8)) >> 3;
   const int height = byteAt(2) | (byteAt(3) << 8);
   if (x < 0 || y < 0 || x + width - 1 > kFrameWidth - 1 || y + height - 1 > kFrameHeight - 1) {
-    FatalError(5);
+    FailWith(5, "a " + std::to_string(width) + " by " + std::to_string(height) + " picture at (" +
+                    std::to_string(x) + ", " + std::to_string(y) + ") does not lie on the screen");
   }
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {

@@ -1,15 +1,19 @@
 // Opening and closing the numbered input channels, and loading and saving memory-dump files
 // (a 7-byte header: 0xFD, segment word, offset word, length word; then the data).
+#include "platform/files.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "platform/error_line.h"
 #include "platform/file_channels.h"
-#include "platform/files.h"
 #include "platform/game_paths.h"
+#include "platform/regular_file.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -27,39 +31,66 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-FileHandle OpenForReading(const std::string& path) {
-  FileHandle file(std::fopen(path.c_str(), "rb"));
-  if (!file) FatalError(errno == ENOENT ? 53 : 75);
-  return file;
-}
+// The most a text file may hold. The largest the game reads is fontdata.dat, 6048 fields of
+// about 13 KB; a 60 by 60 map of the widest numbers ("-32768,") is about 26 KB. A megabyte
+// leaves room for any padding a hand-edited file may carry, and an endless or huge file (a
+// link to /dev/zero) stops the program instead of filling the memory.
+constexpr size_t kMaxTextFileBytes = size_t{1} << 20;
 
-// Reads up to `count` bytes; fewer only at the end of the file. A read error is an access error.
-size_t ReadBytes(std::FILE* file, uint8_t* into, size_t count) {
-  const size_t got = std::fread(into, 1, count, file);
-  if (got < count && std::ferror(file)) FatalError(75);
-  return got;
+// The bytes of the file `name` resolves to, at most `limit`; stops the program when it is not
+// a regular file (a directory, a FIFO, a device) or cannot be read.
+FileRead ReadGameFile(std::string_view name, size_t limit) {
+  const std::string path = ExistingFilePath(name);
+  FileRead file = ReadRegularFile(path, limit);
+  switch (file.status) {
+    case FileReadStatus::Read:
+      break;
+    case FileReadStatus::Missing:  // a link to nowhere
+      FailWith(53, "file not found (a link to nothing)");
+    case FileReadStatus::NotRegular:
+      FailWith(75, "is " + file.kind + ", not a file");
+    case FileReadStatus::Refused:
+      FailWith(75, "cannot be read (" + file.reason + ")");
+  }
+  return file;
 }
 
 }  // namespace
 
 InputChannel& OpenChannel(int16_t channel) {
-  if (!ValidChannel(channel) || !gChannels[channel]) FatalError(52);
+  if (!ValidChannel(channel) || !gChannels[channel]) {
+    FailWith(52, "nothing is open on channel " + std::to_string(channel));
+  }
   return *gChannels[channel];
 }
 
-void OpenInput(std::string_view name, int16_t channel) {
-  if (!ValidChannel(channel)) FatalError(52);
-  if (gChannels[channel]) FatalError(55);
-  const std::string path = ExistingFilePath(name);
-  FileHandle file = OpenForReading(path);
-  InputChannel opened;
-  uint8_t block[4096];
-  size_t got = 0;
-  while ((got = ReadBytes(file.get(), block, sizeof block)) > 0) {
-    opened.bytes.append(reinterpret_cast<const char*>(block), got);
+std::string ChannelPlace(const InputChannel& in, size_t position) {
+  int line = 1;
+  const size_t end = std::min(position, in.bytes.size());
+  for (size_t i = 0; i < end; ++i) {
+    const char c = in.bytes[i];
+    if (c == '\n' || (c == '\r' && (i + 1 >= in.bytes.size() || in.bytes[i + 1] != '\n'))) ++line;
   }
+  return in.shownName + " line " + std::to_string(line);
+}
+
+void OpenInput(std::string_view name, int16_t channel) {
+  FailurePlace place([name] { return ShownName(name); });
+  if (!ValidChannel(channel))
+    FailWith(52, "channel " + std::to_string(channel) + " is not 1 to 15");
+  if (gChannels[channel]) {
+    FailWith(55, "channel " + std::to_string(channel) + " already has " +
+                     gChannels[channel]->shownName + " open");
+  }
+  FileRead file = ReadGameFile(name, kMaxTextFileBytes);
+  InputChannel opened{std::move(file.bytes), 0, ShownName(name)};
   const size_t mark = opened.bytes.find(kEndOfFileMark);
-  if (mark != std::string::npos) opened.bytes.resize(mark);
+  if (mark != std::string::npos) {
+    opened.bytes.resize(mark);
+  } else if (file.longer) {
+    FailWith(7, "longer than the " + std::to_string(kMaxTextFileBytes) +
+                    " bytes a text data file may hold");
+  }
   gChannels[channel] = std::move(opened);
 }
 
@@ -72,26 +103,47 @@ void CloseFile() {
 }
 
 void LoadDumpFile(std::string_view name, std::span<uint8_t> destination) {
-  const std::string path = ExistingFilePath(name);
-  FileHandle file = OpenForReading(path);
-  uint8_t header[kDumpHeaderBytes];
-  if (ReadBytes(file.get(), header, kDumpHeaderBytes) < kDumpHeaderBytes) FatalError(54);
-  const size_t length = header[5] | (header[6] << 8);
+  FailurePlace place([name] { return ShownName(name); });
+  // Nothing past the header and the data that fit the buffer is ever read.
+  const FileRead file = ReadGameFile(name, kDumpHeaderBytes + destination.size());
+  const std::string& bytes = file.bytes;
+  if (bytes.size() < kDumpHeaderBytes) {
+    FailWith(54, std::to_string(bytes.size()) + " bytes, shorter than the 7-byte header");
+  }
+  const size_t length = static_cast<uint8_t>(bytes[5]) | (static_cast<uint8_t>(bytes[6]) << 8);
   // A dump bigger than the buffer would overrun it: stop before writing anything, so a picture
   // of the wrong size is reported instead of silently cut or corrupting memory.
-  if (length > destination.size()) FatalError(54);
-  const size_t got = ReadBytes(file.get(), destination.data(), length);
-  if (got < length) FatalError(54);  // the bytes that were there have been copied
+  if (length > destination.size()) {
+    FailWith(54, "holds " + std::to_string(length) + " data bytes where " +
+                     std::to_string(destination.size()) + " are expected");
+  }
+  const size_t got = std::min(length, bytes.size() - kDumpHeaderBytes);
+  std::copy_n(bytes.begin() + kDumpHeaderBytes, got, destination.begin());
+  if (got < length) {  // the bytes that were there have been copied
+    FailWith(54, "ends after " + std::to_string(got) + " of its " + std::to_string(length) +
+                     " data bytes");
+  }
 }
 
 void SaveDumpFile(std::string_view name, std::span<const uint8_t> source) {
-  if (!IsValidGameName(name)) FatalError(64);
-  if (source.size() > 0xFFFF) FatalError(5);  // the length word cannot say more
+  FailurePlace place([name] { return ShownName(name); });
+  if (!IsValidGameName(name)) FailWith(64, QuoteInput(name) + " is not a valid file name");
+  if (source.size() > 0xFFFF) {
+    FailWith(5, std::to_string(source.size()) + " bytes, more than a dump's length word can say");
+  }
   const ResolvedPath target = LookupGamePath(name);
-  if (target.status == PathLookup::MissingDirectory) FatalError(76);
-  if (target.status == PathLookup::AccessRefused) FatalError(75);
+  if (target.status == PathLookup::MissingDirectory) {
+    FailWith(76, "no folder " + ShownName(target.blocked) + " (looked in " + LookedIn() + ")");
+  }
+  if (target.status == PathLookup::AccessRefused) {
+    FailWith(75, "the folder " + ShownName(target.blocked) + " cannot be read");
+  }
   FileHandle file(std::fopen(target.path.c_str(), "wb"));
-  if (!file) FatalError(errno == ENOSPC ? 61 : 75);
+  if (!file) {
+    const int error = errno;
+    FailWith(error == ENOSPC ? 61 : 75,
+             std::string("cannot be written (") + std::strerror(error) + ")");
+  }
   const size_t length = source.size();
   // Segment and offset have no meaning here and are written as 0.
   const uint8_t header[kDumpHeaderBytes] = {kDumpIdentification, 0, 0, 0, 0,
@@ -101,5 +153,5 @@ void SaveDumpFile(std::string_view name, std::span<const uint8_t> source) {
   // An empty span may carry no pointer at all, and fwrite must not be handed one.
   written = written && (length == 0 || std::fwrite(source.data(), 1, length, file.get()) == length);
   written = std::fclose(file.release()) == 0 && written;
-  if (!written) FatalError(61);
+  if (!written) FailWith(61, "not every byte could be written");
 }

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 
@@ -20,6 +21,9 @@ namespace {
 bool gDirectoriesSet = false;
 std::string gStartDirectory;
 std::string gCurrentDirectory;
+// Set once a name has resolved to a file: until then a missing file most likely means the
+// program was started outside its data directory, and the error line says where it reads from.
+bool gAnyFileFound = false;
 
 std::string Normalised(const fs::path& path) {
   std::error_code ec;
@@ -108,6 +112,13 @@ bool IsDirectory(const std::string& path) {
   return fs::is_directory(path, ec);
 }
 
+// "(looked in DIR)", and before anything was found, how the game finds its data.
+std::string WhereLooked() {
+  std::string text = "(looked in " + EscapeNonPrintable(LookedIn()) + ")";
+  if (!gAnyFileFound) text += "; the game reads its data from the directory it is started in";
+  return text;
+}
+
 }  // namespace
 
 bool IsValidGameName(std::string_view name) {
@@ -122,39 +133,60 @@ ResolvedPath LookupGamePath(std::string_view name) {
   const std::vector<std::string> parts = Components(name);
   const bool fromRoot = !name.empty() && (name.front() == '\\' || name.front() == '/');
   std::string dir = fromRoot ? std::string("/") : gCurrentDirectory;
+  std::string walked = fromRoot ? "/" : "";  // the names taken so far, for error lines
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
-    if (!IsDirectory(dir)) return {PathLookup::MissingDirectory, {}};
+    if (!IsDirectory(dir)) return {PathLookup::MissingDirectory, {}, walked};
     std::string found;
     switch (FindEntry(dir, parts[i], found)) {
       case Match::Found:
         dir = found;
         break;
       case Match::Refused:
-        return {PathLookup::AccessRefused, {}};
+        return {PathLookup::AccessRefused, {}, walked.empty() ? "." : walked};
       case Match::Missing:
-        if (last) return {PathLookup::MissingFile, Join(dir, parts[i])};
-        return {PathLookup::MissingDirectory, {}};
+        if (last) return {PathLookup::MissingFile, Join(dir, parts[i]), {}};
+        return {PathLookup::MissingDirectory, {}, walked + parts[i]};
     }
+    walked += parts[i] + (last ? "" : "/");
   }
-  return {PathLookup::Found, dir};
+  return {PathLookup::Found, dir, {}};
 }
 
 std::string ExistingFilePath(std::string_view name) {
-  if (!IsValidGameName(name)) FatalError(64);
+  if (!IsValidGameName(name)) FailWith(64, QuoteInput(name) + " is not a valid file name");
   ResolvedPath resolved = LookupGamePath(name);
   switch (resolved.status) {
     case PathLookup::MissingDirectory:
-      FatalError(76);
+      FailWith(76, "no folder " + ShownName(resolved.blocked) + " " + WhereLooked());
     case PathLookup::MissingFile:
-      FatalError(53);
+      FailWith(53, "file not found " + WhereLooked());
     case PathLookup::AccessRefused:
-      FatalError(75);
+      FailWith(75, "the folder " + ShownName(resolved.blocked) + " cannot be read");
     case PathLookup::Found:
       break;
   }
-  if (IsDirectory(resolved.path)) FatalError(75);
+  gAnyFileFound = true;
   return resolved.path;
+}
+
+std::string ShownName(std::string_view name) {
+  EnsureDirectories();
+  std::string text = EscapeNonPrintable(name);
+  std::replace(text.begin(), text.end(), '\\', '/');
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  if (text.starts_with("/")) return text;
+  const std::string relative =
+      fs::path(gCurrentDirectory).lexically_relative(gStartDirectory).string();
+  if (relative.empty() || relative.starts_with("..")) return Join(gCurrentDirectory, text);
+  return relative == "." ? text : relative + "/" + text;
+}
+
+std::string LookedIn() {
+  EnsureDirectories();
+  const std::string relative =
+      fs::path(gCurrentDirectory).lexically_relative(gStartDirectory).string();
+  return relative.empty() || relative.starts_with("..") ? gCurrentDirectory : gStartDirectory;
 }
 
 std::string ResolveGamePath(std::string_view name) {
@@ -163,10 +195,15 @@ std::string ResolveGamePath(std::string_view name) {
 }
 
 void ChangeDirectory(std::string_view path) {
-  if (!IsValidGameName(path)) FatalError(64);
+  FailurePlace place([path] { return ShownName(path); });
+  if (!IsValidGameName(path)) FailWith(64, QuoteInput(path) + " is not a valid folder name");
   ResolvedPath resolved = LookupGamePath(path);
-  if (resolved.status == PathLookup::AccessRefused) FatalError(75);
-  if (resolved.status != PathLookup::Found || !IsDirectory(resolved.path)) FatalError(76);
+  if (resolved.status == PathLookup::AccessRefused) {
+    FailWith(75, "the folder " + ShownName(resolved.blocked) + " cannot be read");
+  }
+  if (resolved.status != PathLookup::Found || !IsDirectory(resolved.path)) {
+    FailWith(76, "no such folder " + WhereLooked());
+  }
   gCurrentDirectory = Normalised(resolved.path);
 }
 
@@ -179,10 +216,12 @@ void SetStartDirectory(std::string path) {
   gStartDirectory = Normalised(path);
   gCurrentDirectory = gStartDirectory;
   gDirectoriesSet = true;
+  gAnyFileFound = false;
 }
 
 void ResetFiles() {
   CloseFile();
   EnsureDirectories();
   gCurrentDirectory = gStartDirectory;
+  gAnyFileFound = false;
 }

@@ -15,6 +15,7 @@ enum class PathLookup {
 struct ResolvedPath {
   PathLookup status = PathLookup::Found;
   std::string path;  // host path (for MissingFile: the parent resolved, the last name as given)
+  std::string blocked;  // MissingDirectory, AccessRefused: the names up to the one that failed
 };
 
 // True for a name the file services accept: not empty, and none of NUL * ? < > | ".
@@ -24,3 +25,10 @@ ResolvedPath LookupGamePath(std::string_view name);
 // Stops with the error for a name that is invalid (64) or does not resolve to an existing
 // non-directory file (76, 53, 75); otherwise returns the host path.
 std::string ExistingFilePath(std::string_view name);
+
+// How an error line names a game file: "/"-separated and from the start directory
+// ("tiles/grass1.mdt" while the current directory is tiles\), or the host path once the current
+// directory has left the start directory.
+std::string ShownName(std::string_view name);
+// The directory ShownName's names are relative to, for "(looked in ...)".
+std::string LookedIn();

@@ -2,6 +2,7 @@
 // entries the game sets. Components are kept to their low 6 bits, as the display keeps them.
 #include <array>
 
+#include "platform/error_line.h"
 #include "platform/runtime.h"
 #include "platform/runtime_internal.h"
 
@@ -87,13 +88,15 @@ const DisplayPalette& DefaultPalette() { return kDefaultPalette; }
 const DisplayPalette& CurrentPalette() { return currentPalette; }
 
 void SetPaletteEntry(int16_t index, int16_t red, int16_t green, int16_t blue) {
-  if (index < 0 || index > 255) FatalError(5);
+  if (index < 0 || index > 255)
+    FailWith(5, "palette entry " + std::to_string(index) + " is not 0 to 255");
   currentPalette[index] = Rgb{SixBits(red), SixBits(green), SixBits(blue)};
   NoteDisplayWrite();
 }
 
 Rgb GetPaletteEntry(int16_t index) {
-  if (index < 0 || index > 255) FatalError(5);
+  if (index < 0 || index > 255)
+    FailWith(5, "palette entry " + std::to_string(index) + " is not 0 to 255");
   return currentPalette[index];
 }
 

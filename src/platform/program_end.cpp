@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/runtime.h"
@@ -111,8 +112,9 @@ void FatalError(int16_t code, const char* file, unsigned line) {
   ClearOnExit done{reporting};
   const std::string report = std::string(ErrorMessage(code)) + " in module " +
                              ModuleName(file) + " at address " + CodeAddress(file, line);
-  // Standard error keeps the report after the window has closed.
-  std::fprintf(stderr, "%s\n", report.c_str());
+  // Standard error keeps the report after the window has closed, and says in a plain line after
+  // it what failed.
+  std::fprintf(stderr, "%s\n%s\n", report.c_str(), TakeErrorLine(code, file, line).c_str());
   if (TextColumn() != 1) PrintText("", true);
   PrintText(report, true);
   if (CurrentHost().InteractiveConsole()) WaitForAnyKey();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/error_line.h"
 #include "platform/file_channels.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
@@ -85,9 +86,20 @@ std::string CollectQuoted(InputChannel& in) {
 InputChannel& StartField(int16_t channel) {
   InputChannel& in = OpenChannel(channel);
   SkipBlanks(in);
-  if (AtEnd(in)) FatalError(62);
+  if (AtEnd(in)) FailWith(62, "the file ends here, with fields still to read");
   return in;
 }
+
+// While a field is read, an error line names the file and the line the field starts on.
+struct FieldPlace {
+  explicit FieldPlace(int16_t channel)
+      : in(OpenChannel(channel)),
+        start(in.position),
+        place([this] { return ChannelPlace(in, std::min(start, in.bytes.size())); }) {}
+  InputChannel& in;
+  size_t start;
+  FailurePlace place;
+};
 
 // ---- number conversion ----
 
@@ -109,7 +121,7 @@ int16_t ConvertRadix(std::string_view digits, int radix) {
     const int digit = HexDigit(c);
     if (digit < 0 || digit >= radix) break;
     value = value * radix + digit;
-    if (value > 0xFFFF) FatalError(6);
+    if (value > 0xFFFF) FailWith(6, "number " + QuoteInput(digits) + " out of range (16 bits)");
   }
   return static_cast<int16_t>(static_cast<uint16_t>(value));
 }
@@ -161,10 +173,14 @@ Decimal ParseDecimal(std::string_view text) {
 
 // Rounds to the nearest integer; a value exactly halfway goes away from zero (2.5 -> 3,
 // -2.5 -> -3), which the game's files, holding plain integers, never meet.
-int16_t RoundToInteger(const Decimal& number) {
+[[noreturn]] void OutOfRange(std::string_view text) {
+  FailWith(6, "number " + QuoteInput(text) + " out of range (-32768 to 32767)");
+}
+
+int16_t RoundToInteger(const Decimal& number, std::string_view text) {
   const int64_t integerDigits = static_cast<int64_t>(number.digits.size()) + number.scale;
   if (number.digits.empty() || integerDigits < 0) return 0;  // below 0.1 in size
-  if (integerDigits > 6) FatalError(6);                       // at least 1000000
+  if (integerDigits > 6) OutOfRange(text);                   // at least 1000000
   int64_t magnitude = 0;
   for (int64_t k = 0; k < integerDigits; ++k) {
     const size_t at = static_cast<size_t>(k);
@@ -173,7 +189,7 @@ int16_t RoundToInteger(const Decimal& number) {
   const size_t firstFraction = static_cast<size_t>(integerDigits);
   if (firstFraction < number.digits.size() && number.digits[firstFraction] >= '5') ++magnitude;
   const int64_t value = number.negative ? -magnitude : magnitude;
-  if (value < INT16_MIN || value > INT16_MAX) FatalError(6);
+  if (value < INT16_MIN || value > INT16_MAX) OutOfRange(text);
   return static_cast<int16_t>(value);
 }
 
@@ -192,15 +208,17 @@ int16_t ConvertNumberField(std::string_view text) {
     if (mark == 'O' || mark == 'o') return ConvertRadix(text.substr(2), 8);
     return ConvertRadix(text.substr(1), 8);
   }
-  return RoundToInteger(ParseDecimal(text));
+  return RoundToInteger(ParseDecimal(text), text);
 }
 
 void ReadField(int16_t channel, int16_t& value) {
+  const FieldPlace field(channel);
   InputChannel& in = StartField(channel);
   value = ConvertNumberField(CollectUnquoted(in, true));
 }
 
 void ReadField(int16_t channel, std::string& value) {
+  const FieldPlace field(channel);
   InputChannel& in = StartField(channel);
   if (Peek(in) == kQuote) {
     ++in.position;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/error_line.h"
 #include "platform/host.h"
 #include "platform/rom_font_data.h"
 #include "platform/runtime.h"
@@ -86,7 +87,10 @@ void PrintText(std::string_view text, bool lineEnd) {
 
 void SetTextColour(int16_t colour) {
   const int16_t highest = ActiveMode() == DisplayMode::Graphics ? 255 : 15;
-  if (colour < 0 || colour > highest) FatalError(5);
+  if (colour < 0 || colour > highest) {
+    FailWith(5,
+             "text colour " + std::to_string(colour) + " is not 0 to " + std::to_string(highest));
+  }
   textColour = colour;
 }
 

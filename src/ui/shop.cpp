@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "gfx/tiles.h"
+#include "platform/error_line.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/font.h"
@@ -45,7 +46,9 @@ void DrawShop() {
 
 // Game arithmetic is 16-bit: a result that does not fit stops the program with "Overflow".
 int16_t Checked(int32_t value) {
-  if (value < INT16_MIN || value > INT16_MAX) FatalError(6);
+  if (value < INT16_MIN || value > INT16_MAX) {
+    FailWith(6, "the result " + std::to_string(value) + " is outside -32768 to 32767");
+  }
   return static_cast<int16_t>(value);
 }
 

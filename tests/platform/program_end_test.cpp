@@ -2,6 +2,7 @@
 #include <cctype>
 #include <string>
 
+#include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/runtime_fixture.h"
@@ -103,7 +104,66 @@ TEST_F(ProgramEnd, ReportStartsOnANewLineAndGoesToStandardError) {
   const std::string errors = ::testing::internal::GetCapturedStderr();
   const std::string log = ConsoleLog();
   ASSERT_EQ(log.rfind("FONTDATA.DAT found in \nFile not found in module DOT ", 0), 0u) << log;
-  EXPECT_EQ(errors, log.substr(log.find('\n') + 1));
+  // Standard error has the report as the screen shows it, then the plain line.
+  EXPECT_EQ(errors, log.substr(log.find('\n') + 1) +
+                        "glimmerbrand: file not found (raised in dot.cpp line 300)\n");
+}
+
+// The line after the report: what the failing check noted, about the innermost place alive
+// when it failed; a check that noted nothing is named by its message and source line.
+TEST_F(ProgramEnd, PlainLineSaysWhatFailedWhere) {
+  struct Case {
+    const char* name;
+    std::function<void()> fail;
+    std::string line;
+  } cases[] = {
+      {"nothing noted", [] { FailInDot(62); },
+       "glimmerbrand: input past end of file (raised in dot.cpp line 300)"},
+      {"noted, no place", [] { FailWith(54, "12 bytes, shorter than its header"); },
+       "glimmerbrand: 12 bytes, shorter than its header"},
+      {"innermost place",
+       [] {
+         FailurePlace file([] { return "maps/a.map"; });
+         FailurePlace field([] { return "maps/a.map line 3"; });
+         FailWith(6, "number out of range");
+       },
+       "glimmerbrand: maps/a.map line 3: number out of range"},
+      {"a place that has ended names nothing",
+       [] {
+         {
+           FailurePlace gone([] { return "diag.dat"; });
+         }
+         FailWith(62, "no field left");
+       },
+       "glimmerbrand: no field left"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::testing::internal::CaptureStderr();
+    EndStatus(c.fail);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors.substr(errors.find('\n') + 1), c.line + "\n");
+  }
+  // A noted text belongs to its own report only.
+  ::testing::internal::CaptureStderr();
+  EndStatus([] { FailInDot(53); });
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("(raised in dot.cpp line 300)"),
+            std::string::npos);
+}
+
+TEST(EscapeNonPrintable, WritesEveryByteOutsidePrintableAsciiInHex) {
+  const struct {
+    std::string input, shown;
+  } cases[] = {
+      {"lfet", "lfet"},
+      {"a\x1b[2Jb", "a\\x1B[2Jb"},
+      {std::string("\0\t\r\n", 4), "\\x00\\x09\\x0D\\x0A"},
+      {"\x7f\x80\xff", "\\x7F\\x80\\xFF"},
+      {"~ !\"\\", "~ !\"\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapeNonPrintable(c.input), c.shown) << c.shown;
+  EXPECT_EQ(QuoteInput("12345", 3), "\"123...\"");
+  EXPECT_EQ(QuoteInput("\x01", 3), "\"\\x01\"");
 }
 
 TEST_F(ProgramEnd, ReportIsDrawnOnTheGraphicsScreen) {

@@ -39,6 +39,13 @@ void WriteDump(const std::string& path, uint16_t length) {
 }
 
 const std::string kMap = "maps/gwendor.map";
+
+// `line` with DATA replaced by the data directory.
+std::string WithDataDir(std::string line, const std::string& data) {
+  const size_t at = line.find("DATA");
+  if (at != std::string::npos) line.replace(at, 4, data);
+  return line;
+}
 // What the font loader prints on the start-up console.
 const std::string kFontLine = "FONTDATA.DAT found in \n";
 
@@ -48,49 +55,74 @@ struct Fault {
   const char* message;
   int status;
   const char* mode;  // the display the game stopped in
+  std::string line;  // the plain line after the report; DATA stands for the data directory
 };
+
+// The start directory holds no data at all: the line says where the game looks.
+const std::string kNotADataDirectory =
+    "glimmerbrand: fontdata.dat: file not found (looked in DATA); the game reads its data from "
+    "the directory it is started in";
 
 const Fault kFaults[] = {
     {"no maps directory", [](const std::string& d) { fs::remove_all(d + "/maps"); },
-     "Path not found", 76, "graphics"},
+     "Path not found", 76, "graphics",
+     "glimmerbrand: maps/gwendor.map: no folder maps (looked in DATA)"},
     {"no tiles directory", [](const std::string& d) { fs::remove_all(d + "/tiles"); },
-     "Path not found", 76, "graphics"},
+     "Path not found", 76, "graphics", "glimmerbrand: tiles: no such folder (looked in DATA)"},
     {"no first map", [](const std::string& d) { fs::remove(d + "/" + kMap); }, "File not found", 53,
-     "graphics"},
+     "graphics", "glimmerbrand: maps/gwendor.map: file not found (looked in DATA)"},
     {"no font", [](const std::string& d) { fs::remove(d + "/fontdata.dat"); }, "File not found", 53,
-     "console"},
+     "console", kNotADataDirectory},
+    {"started outside a data directory",
+     [](const std::string& d) {
+       fs::remove_all(d);
+       fs::create_directory(d);
+     },
+     "File not found", 53, "console", kNotADataDirectory},
     // The font loader has already left the console for the graphics mode.
     {"no dialogue", [](const std::string& d) { fs::remove(d + "/diag.dat"); }, "File not found", 53,
-     "graphics"},
+     "graphics", "glimmerbrand: diag.dat: file not found (looked in DATA)"},
     {"no palette", [](const std::string& d) { fs::remove(d + "/nmedia.pal"); }, "File not found",
-     53, "graphics"},
+     53, "graphics", "glimmerbrand: nmedia.pal: file not found (looked in DATA)"},
     {"no mask picture", [](const std::string& d) { fs::remove(d + "/tiles/yf1mask.mdt"); },
-     "File not found", 53, "graphics"},
+     "File not found", 53, "graphics",
+     "glimmerbrand: tiles/yf1mask.mdt: file not found (looked in DATA)"},
     {"truncated picture",
      [](const std::string& d) { fs::resize_file(d + "/tiles/grass1.mdt", 7 + 100); },
-     "Bad file mode", 54, "graphics"},
+     "Bad file mode", 54, "graphics",
+     "glimmerbrand: tiles/grass1.mdt: ends after 100 of its 260 data bytes"},
     {"picture longer than its buffer",
      [](const std::string& d) { WriteDump(d + "/tiles/grass1.mdt", 261); }, "Bad file mode", 54,
-     "graphics"},
+     "graphics", "glimmerbrand: tiles/grass1.mdt: holds 261 data bytes where 260 are expected"},
     {"palette longer than its buffer",
      [](const std::string& d) { WriteDump(d + "/nmedia.pal", 1027); }, "Bad file mode", 54,
-     "graphics"},
+     "graphics", "glimmerbrand: nmedia.pal: holds 1027 data bytes where 1026 are expected"},
     {"map one field short",
      [](const std::string& d) {
        auto fields = NumberFields(ReadWholeFile(d + "/" + kMap));
        fields.pop_back();
        WriteFields(d + "/" + kMap, fields);
      },
-     "Input past end of file", 62, "graphics"},
+     "Input past end of file", 62, "graphics",
+     "glimmerbrand: maps/gwendor.map line 61: the file ends here, with fields still to read"},
     {"map cell out of range", [](const std::string& d) { EditField(d + "/" + kMap, 5, "40000"); },
-     "Overflow", 6, "graphics"},
+     "Overflow", 6, "graphics",
+     "glimmerbrand: maps/gwendor.map line 4: number \"40000\" out of range (-32768 to 32767)"},
+    // Bytes a terminal would act on are shown escaped.
+    {"map cell out of range, with control bytes",
+     [](const std::string& d) { EditField(d + "/" + kMap, 5, "99999\x1b[2J"); }, "Overflow", 6,
+     "graphics",
+     "glimmerbrand: maps/gwendor.map line 4: number \"99999\\x1B[2J\" out of range (-32768 to "
+     "32767)"},
     // 99 declared rows: the first rows fit the grid and the rest are read as fields that are
     // not stored, but the file holds only its real rows, so the reading runs out.
     {"map declaring 99 rows", [](const std::string& d) { EditField(d + "/" + kMap, 3, "99"); },
-     "Input past end of file", 62, "graphics"},
+     "Input past end of file", 62, "graphics",
+     "glimmerbrand: maps/gwendor.map line 60: the file ends here, with fields still to read"},
     {"dialogue with one field",
      [](const std::string& d) { WriteWholeFile(d + "/diag.dat", "\"Well met.\"\r\n"); },
-     "Input past end of file", 62, "graphics"},
+     "Input past end of file", 62, "graphics",
+     "glimmerbrand: diag.dat line 2: the file ends here, with fields still to read"},
 };
 
 TEST(BrokenData, EachFaultStopsTheGameWithItsMessage) {
@@ -102,10 +134,12 @@ TEST(BrokenData, EachFaultStopsTheGameWithItsMessage) {
     const ProcessRun run = PlayProcess(kWalkScript, data);
 
     EXPECT_EQ(run.status, fault.status);
-    // Exactly one report line: the message, then where it arose.
+    // Two lines: the report (the message, then where it arose), then what failed.
     const std::string prefix = std::string(fault.message) + " in module ";
     EXPECT_EQ(run.stderrText.rfind(prefix, 0), 0u) << run.stderrText;
-    EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 1) << run.stderrText;
+    EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 2) << run.stderrText;
+    const std::string plainLine = run.stderrText.substr(run.stderrText.find('\n') + 1);
+    EXPECT_EQ(plainLine, WithDataDir(fault.line, data) + "\n");
     EXPECT_EQ(Listing(data), before) << "the game writes no file";
     // The report stands on the display the game was in: on the start-up console (which the
     // runner prints) only when the game had not left it yet.

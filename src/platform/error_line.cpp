@@ -1,0 +1,69 @@
+// What a runtime error was about, kept from the failing check to the report, and the escaping
+// of input quoted in it.
+#include "platform/error_line.h"
+
+#include <cctype>
+#include <cstdio>
+#include <utility>
+
+#include "platform/runtime.h"
+
+namespace {
+
+FailurePlace* innermost = nullptr;
+std::string notedWhat;
+
+std::string FileName(std::string_view path) {
+  const size_t slash = path.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string LowerFirst(std::string_view message) {
+  std::string text(message);
+  if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+}  // namespace
+
+void FailWith(int16_t code, std::string what, const char* file, unsigned line) {
+  notedWhat = std::move(what);
+  FatalError(code, file, line);
+}
+
+FailurePlace::FailurePlace(std::function<std::string()> place)
+    : place_(std::move(place)), outer_(innermost) {
+  innermost = this;
+}
+
+FailurePlace::~FailurePlace() { innermost = outer_; }
+
+std::string TakeErrorLine(int16_t code, const char* file, unsigned line) {
+  std::string what = std::exchange(notedWhat, {});
+  if (what.empty()) {
+    what = LowerFirst(ErrorMessage(code)) + " (raised in " + FileName(file) + " line " +
+           std::to_string(line) + ")";
+  }
+  const std::string place = innermost != nullptr ? innermost->Text() : std::string();
+  return "glimmerbrand: " + (place.empty() ? what : place + ": " + what);
+}
+
+std::string EscapeNonPrintable(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+std::string QuoteInput(std::string_view text, size_t limit) {
+  const bool cut = text.size() > limit;
+  return "\"" + EscapeNonPrintable(text.substr(0, limit)) + (cut ? "...\"" : "\"");
+}
