@@ -17,6 +17,10 @@ std::optional<std::string> KeyForToken(std::string_view token);
 
 // The snapshot name of a "snap:NAME" token (letters, digits, '_' and '-'), or nothing.
 std::optional<std::string> SnapName(std::string_view token);
+// Reads the script file at `path` into `text`. Only a regular file is read, to at most 16 MiB;
+// otherwise false, and `problem` names the path and why ("script s: is a directory, not a file").
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& problem);
+
 // Empty when every token of the script is a key or a snap; otherwise which token on which line
 // is wrong ("line 3: unknown token 'lfet'").
 std::string ScriptError(std::string_view text);

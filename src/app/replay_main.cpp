@@ -51,16 +51,14 @@ int main(int argc, char** argv) {
   if (const std::string problem = ParseArguments(argc, argv, options); !problem.empty()) {
     return Usage(problem);
   }
-  std::ifstream in(options.script, std::ios::binary);
-  if (!in) return Usage("cannot read script " + options.script);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (const std::string error = ScriptError(text.str()); !error.empty()) {
+  std::string text, problem;
+  if (!ReadScriptFile(options.script, text, problem)) return Usage(problem);
+  if (const std::string error = ScriptError(text); !error.empty()) {
     std::cerr << options.script << ": " << error << "\n";
     return kUsageStatus;
   }
   try {
-    const ReplayResult result = RunReplay(ParseScript(text.str()), options.dataDir, options.outDir);
+    const ReplayResult result = RunReplay(ParseScript(text), options.dataDir, options.outDir);
     std::cout << result.console << std::flush;
     return result.status;
   } catch (const std::exception& failure) {

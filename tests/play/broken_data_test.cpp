@@ -2,6 +2,7 @@
 // one fault, and the game must stop with that fault's numbered message and status, having
 // written nothing but the runner's own `end` snapshot of the display as it stood.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -125,35 +126,130 @@ const Fault kFaults[] = {
      "glimmerbrand: diag.dat line 2: the file ends here, with fields still to read"},
 };
 
+// Plays the walk script on a copy of data/ with `fault` applied, and checks the game stopped as
+// the fault says, having written nothing.
+void ExpectStopsWith(const Fault& fault) {
+  SCOPED_TRACE(fault.name);
+  const std::string data = CopyOfData("broken");
+  fault.apply(data);
+  const std::vector<std::string> before = Listing(data);
+  const ProcessRun run = PlayProcess(kWalkScript, data);
+
+  EXPECT_EQ(run.status, fault.status);
+  // Two lines: the report (the message, then where it arose), then what failed.
+  const std::string prefix = std::string(fault.message) + " in module ";
+  EXPECT_EQ(run.stderrText.rfind(prefix, 0), 0u) << run.stderrText;
+  EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 2) << run.stderrText;
+  const std::string plainLine = run.stderrText.substr(run.stderrText.find('\n') + 1);
+  EXPECT_EQ(plainLine, WithDataDir(fault.line, data) + "\n");
+  EXPECT_EQ(Listing(data), before) << "the game writes no file";
+  // The report stands on the display the game was in: on the start-up console (which the
+  // runner prints) only when the game had not left it yet.
+  const bool pictured = std::string(fault.mode) != "console";
+  const std::string report = run.stderrText.substr(0, run.stderrText.find('\n'));
+  EXPECT_EQ(run.stdoutText, pictured ? kFontLine : report + "\n");
+
+  std::vector<std::string> written = {"end.json"};
+  if (pictured) written.push_back("end.png");
+  EXPECT_EQ(Listing(run.outDir), written);
+  const Snapshot end = LoadSnapshot(run.outDir, "end");
+  EXPECT_EQ(end.String("mode"), fault.mode);
+  EXPECT_EQ(end.Number("draws"), 0) << "no view may be drawn from broken data";
+}
+
 TEST(BrokenData, EachFaultStopsTheGameWithItsMessage) {
-  for (const Fault& fault : kFaults) {
-    SCOPED_TRACE(fault.name);
-    const std::string data = CopyOfData("broken");
-    fault.apply(data);
-    const std::vector<std::string> before = Listing(data);
-    const ProcessRun run = PlayProcess(kWalkScript, data);
+  for (const Fault& fault : kFaults) ExpectStopsWith(fault);
+}
 
-    EXPECT_EQ(run.status, fault.status);
-    // Two lines: the report (the message, then where it arose), then what failed.
-    const std::string prefix = std::string(fault.message) + " in module ";
-    EXPECT_EQ(run.stderrText.rfind(prefix, 0), 0u) << run.stderrText;
-    EXPECT_EQ(std::count(run.stderrText.begin(), run.stderrText.end(), '\n'), 2) << run.stderrText;
-    const std::string plainLine = run.stderrText.substr(run.stderrText.find('\n') + 1);
-    EXPECT_EQ(plainLine, WithDataDir(fault.line, data) + "\n");
-    EXPECT_EQ(Listing(data), before) << "the game writes no file";
-    // The report stands on the display the game was in: on the start-up console (which the
-    // runner prints) only when the game had not left it yet.
-    const bool pictured = std::string(fault.mode) != "console";
-    const std::string report = run.stderrText.substr(0, run.stderrText.find('\n'));
-    EXPECT_EQ(run.stdoutText, pictured ? kFontLine : report + "\n");
+// Puts a FIFO, a link to /dev/zero or a directory where the data file `name` was. The game
+// opens nothing that is not a regular file, so none of them can block it or feed it for ever
+// (and PlayProcess kills a run that hangs all the same).
+std::function<void(const std::string&)> Replace(std::string name, std::string by) {
+  return [name, by](const std::string& d) {
+    const std::string path = d + "/" + name;
+    fs::remove(path);
+    if (by == "fifo") {
+      ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+    } else if (by == "directory") {
+      fs::create_directory(path);
+    } else {
+      fs::create_symlink(by, path);
+    }
+  };
+}
 
-    std::vector<std::string> written = {"end.json"};
-    if (pictured) written.push_back("end.png");
-    EXPECT_EQ(Listing(run.outDir), written);
-    const Snapshot end = LoadSnapshot(run.outDir, "end");
-    EXPECT_EQ(end.String("mode"), fault.mode);
-    EXPECT_EQ(end.Number("draws"), 0) << "no view may be drawn from broken data";
+const Fault kBadInputs[] = {
+    {"font a link to /dev/zero", Replace("fontdata.dat", "/dev/zero"), "Path/File access error", 75,
+     "console", "glimmerbrand: fontdata.dat: is a device, not a file"},
+    {"first map a FIFO", Replace(kMap, "fifo"), "Path/File access error", 75, "graphics",
+     "glimmerbrand: maps/gwendor.map: is a FIFO, not a file"},
+    {"picture a link to /dev/zero", Replace("tiles/grass1.mdt", "/dev/zero"),
+     "Path/File access error", 75, "graphics",
+     "glimmerbrand: tiles/grass1.mdt: is a device, not a file"},
+    {"palette a FIFO", Replace("nmedia.pal", "fifo"), "Path/File access error", 75, "graphics",
+     "glimmerbrand: nmedia.pal: is a FIFO, not a file"},
+    {"dialogue a directory", Replace("diag.dat", "directory"), "Path/File access error", 75,
+     "graphics", "glimmerbrand: diag.dat: is a directory, not a file"},
+    {"first map a link to nothing", Replace(kMap, "nowhere.map"), "File not found", 53, "graphics",
+     "glimmerbrand: maps/gwendor.map: file not found (a link to nothing)"},
+    // The font followed by zeros up to 2 MiB: more than a text file may hold, with no Ctrl-Z
+    // to end it earlier.
+    {"font grown past 1 MiB",
+     [](const std::string& d) { fs::resize_file(d + "/fontdata.dat", 2 << 20); }, "Out of memory",
+     7, "console",
+     "glimmerbrand: fontdata.dat: longer than the 1048576 bytes a text data file may hold"},
+};
+
+TEST(BadInput, EachStopsTheGameWithItsMessageAndNamesTheFile) {
+  for (const Fault& fault : kBadInputs) ExpectStopsWith(fault);
+}
+
+// What the game can use of an oversized file is read and the rest never is: a text file ends at
+// its Ctrl-Z however much follows, a dump file at its data.
+TEST(BadInput, BytesPastWhatTheGameUsesAreNeverRead) {
+  const std::string data = CopyOfData("oversized");
+  WriteWholeFile(data + "/diag.dat", ReadWholeFile(data + "/diag.dat") + "\x1a");
+  fs::resize_file(data + "/diag.dat", 3 << 20);
+  fs::resize_file(data + "/tiles/grass1.mdt", 3 << 20);
+  const ProcessRun run = PlayProcess(kWalkScript, data);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.stderrText, "");
+  EXPECT_GT(LoadSnapshot(run.outDir, "final").Number("draws"), 1);
+}
+
+// The runner refuses a script it cannot read as a file, naming it, and plays nothing.
+TEST(BadInput, TheRunnerRefusesAScriptThatIsNoRegularFile) {
+  const struct {
+    const char* name;
+    std::string by;
+    std::string problem;
+  } cases[] = {
+      {"a directory", "directory", "is a directory, not a file"},
+      {"a FIFO", "fifo", "is a FIFO, not a file"},
+      {"a link to /dev/zero", "/dev/zero", "is a device, not a file"},
+      {"missing", "nowhere.txt", "no such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = MakeScratchDir("bad-script");
+    Replace("script.txt", c.by)(dir);
+    const ProcessRun run = PlayProcessOn(dir + "/script.txt");
+    EXPECT_EQ(run.status, 2);
+    const std::string first = run.stderrText.substr(0, run.stderrText.find('\n'));
+    EXPECT_EQ(first, "glimmerbrand-replay: script " + dir + "/script.txt: " + c.problem);
+    EXPECT_EQ(Listing(run.outDir), std::vector<std::string>{}) << "nothing was played";
   }
+}
+
+// A bad token is quoted with its control bytes escaped, so the terminal shows them and does not
+// act on them.
+TEST(BadInput, ABadScriptTokenIsQuotedEscaped) {
+  const std::string dir = MakeScratchDir("bad-token");
+  WriteWholeFile(dir + "/script.txt", "space\nright \x1b[2J\xff\n");
+  const ProcessRun run = PlayProcessOn(dir + "/script.txt");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.stderrText, dir + "/script.txt: line 2: unknown token '\\x1B[2J\\xFF'\n");
+  EXPECT_EQ(Listing(run.outDir), std::vector<std::string>{});
 }
 
 }  // namespace

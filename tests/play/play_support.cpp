@@ -11,9 +11,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "app/replay.h"
 
@@ -205,10 +208,23 @@ class SnapshotReader {
   std::string error_;
 };
 
+// Waits for the program; one that has not ended after a minute hangs (waiting on a FIFO, say),
+// fails the test and is killed, so the suite never hangs with it.
 int WaitForChild(pid_t child) {
+  constexpr auto kHangLimit = std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  while (true) {
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child) break;
+    if (ended < 0 && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the runner did not end within a minute: killed";
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
@@ -248,13 +264,17 @@ PlayRun Play(std::string_view script, const std::string& dataDir) {
 }
 
 ProcessRun PlayProcess(std::string_view script, const std::string& dataDir) {
+  const std::string scriptPath = MakeScratchDir("script") + "/script.txt";
+  WriteWholeFile(scriptPath, script);
+  return PlayProcessOn(scriptPath, dataDir);
+}
+
+ProcessRun PlayProcessOn(const std::string& scriptPath, const std::string& dataDir) {
   ProcessRun run;
   const std::string work = MakeScratchDir("play-process");
   run.outDir = work + "/out";  // left for the program to create
-  const std::string scriptPath = work + "/script.txt";
   const std::string stdoutPath = work + "/stdout.txt";
   const std::string stderrPath = work + "/stderr.txt";
-  WriteWholeFile(scriptPath, script);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

@@ -27,6 +27,10 @@ struct ProcessRun {
 };
 // Runs the glimmerbrand-replay program itself on `script`.
 ProcessRun PlayProcess(std::string_view script, const std::string& dataDir = GLIMMER_DATA_DIR);
+// Runs it on the script file at `scriptPath`, whatever that is (a FIFO, a directory); a run that
+// hangs fails the test and is killed.
+ProcessRun PlayProcessOn(const std::string& scriptPath,
+                         const std::string& dataDir = GLIMMER_DATA_DIR);
 
 // A snapshot's JSON, flattened: numbers and strings by key, the palette as triples.
 struct Snapshot {
