@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/error_line.h"
 #include "platform/sdl_window_loss.h"
 
 namespace {
@@ -99,14 +100,7 @@ void SdlHost::OpenWindow() {
 
 void SdlHost::NoDisplay(const char* what) {
   // The numbered report first, as for every error; then one plain line a person can act on.
-  const std::string line =
-      std::string("glimmerbrand: cannot open a window: ") + what + " (" + DisplaysTried() + ")";
-  try {
-    FatalError(5);
-  } catch (const ProgramExit&) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    throw;
-  }
+  FailWith(5, std::string("cannot open a window: ") + what + " (" + DisplaysTried() + ")");
 }
 
 int64_t SdlHost::NowNanos() { return SteadyNanos() - startTicks_; }
