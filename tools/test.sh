@@ -13,8 +13,9 @@
 # the TOOLs (programs looked up on PATH; "" for none) is missing, the stage prints one line and
 # counts as skipped. COMMAND runs from the repository root: a function below or a script. It exits
 # 0 when it passed, 77 when it could not run here (after saying why in one line), anything else
-# when it failed. A stage that runs CTest through ctest_suite has its tests counted one by one; any
-# other stage counts as one test.
+# when it failed. A stage that runs CTest (ctest_suite, label_suite) has its tests counted one by
+# one; any other stage counts as one test. `label_suite LABEL` as the COMMAND makes the tests
+# labelled LABEL a stage of their own, and the suites then leave them out.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -25,20 +26,20 @@ quick=0
 passed=0 failed=0 skipped=0
 summary=()
 
-# ctest_suite BUILD_DIR TIMEOUT CMAKE_ARGS...: configures and builds BUILD_DIR, runs its CTest
-# suite with scratch files in a directory of its own, and fails when a test left scratch behind.
-ctest_suite() {
+normal_build=$root/build
+normal_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_WITH_SDL=ON -DGLIMMER_TESTS=ON
+                -DGLIMMER_BENCH=ON)
+own_labels=()  # the CTest labels that are stages of their own (label_suite), filled by `stage`
+
+# run_ctest BUILD_DIR TIMEOUT CTEST_ARGS...: runs CTest in BUILD_DIR with scratch files in a
+# directory of its own, and fails when a test left scratch behind.
+run_ctest() {
   local build=$1 timeout=$2
   shift 2
-  cmake -S "$root" -B "$build" "$@" >/dev/null || return 1
-  cmake --build "$build" -j"$jobs" || return 1
-  local scratch="$build/test-tmp" status=0
+  local scratch="$build/test-tmp" status=0 left
   rm -rf "$scratch" && mkdir -p "$scratch"
-  # The Tiled round trip is a stage of its own (below), so the suites leave its label out.
   TMPDIR="$scratch" ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout "$timeout" \
-    -LE '^tiled$' ||
-    status=1
-  local left
+    "$@" || status=1
   left=$(find "$scratch" -mindepth 2 -maxdepth 2 | head -n 20)
   if [ -n "$left" ]; then
     echo "scratch left behind under $scratch (the tests must remove what they make):"
@@ -49,23 +50,31 @@ ctest_suite() {
   return "$status"
 }
 
-normal_suite() {
-  ctest_suite "$root/build" 600 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_WITH_SDL=ON \
-    -DGLIMMER_TESTS=ON -DGLIMMER_BENCH=ON
+# ctest_suite BUILD_DIR TIMEOUT CMAKE_ARGS...: configures and builds BUILD_DIR and runs its CTest
+# suite, less the labels that are stages of their own.
+ctest_suite() {
+  local build=$1 timeout=$2 exclude=()
+  shift 2
+  cmake -S "$root" -B "$build" "$@" >/dev/null || return 1
+  cmake --build "$build" -j"$jobs" || return 1
+  if ((${#own_labels[@]} > 0)); then exclude=(-LE "^($(IFS='|'; echo "${own_labels[*]}"))\$"); fi
+  run_ctest "$build" "$timeout" "${exclude[@]}"
 }
+
+# label_suite LABEL: the tests labelled LABEL, in the normal build, as a stage of their own.
+label_suite() {
+  cmake -S "$root" -B "$normal_build" "${normal_options[@]}" >/dev/null || return 1
+  cmake --build "$normal_build" -j"$jobs" || return 1
+  run_ctest "$normal_build" 600 -L "^$1\$"
+}
+
+normal_suite() { ctest_suite "$normal_build" 600 "${normal_options[@]}"; }
 
 sanitizer_suite() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     CC=clang CXX=clang++ ctest_suite "$root/build-asan" 900 -DCMAKE_BUILD_TYPE=Debug \
     -DGLIMMER_SANITIZE=address,undefined -DGLIMMER_WITH_SDL=OFF -DGLIMMER_TESTS=ON \
     -DGLIMMER_BENCH=OFF
-}
-
-# The asset tool's Tiled maps against the real Tiled (CTest label "tiled"), in the normal build.
-tiled_round_trip() {
-  cmake -S "$root" -B "$root/build" >/dev/null || return 1
-  cmake --build "$root/build" -j"$jobs" --target glimmerbrand-assets || return 1
-  ctest --test-dir "$root/build" --output-on-failure -L '^tiled$'
 }
 
 fuzz_smoke() { "$root/tools/fuzz.sh" 20; }
@@ -95,13 +104,23 @@ count_stage() {
   if ((skips > 0)); then summary[-1]+=" ($skips tests skipped)"; fi
 }
 
-# stage NAME quick|full "TOOL..." COMMAND [ARGUMENTS...]: see the top of this file.
+# stage NAME quick|full "TOOL..." COMMAND [ARGUMENTS...]: see the top of this file. Only
+# records the stage: they run once the table is read, so that the suites know which labels to
+# leave to stages of their own.
+stage_names=() stage_whens=() stage_tools=() stage_commands=()
 stage() {
-  local name=$1 when=$2 tools=$3 tool
+  stage_names+=("$1") stage_whens+=("$2") stage_tools+=("$3")
   shift 3
-  if ((quick)) && [ "$when" != quick ]; then return; fi
+  stage_commands+=("$(printf '%q ' "$@")")
+  if [ "$1" = label_suite ]; then own_labels+=("$2"); fi
+}
+
+# run_stage INDEX: runs one recorded stage and counts it.
+run_stage() {
+  local name=${stage_names[$1]} tool log status
+  if ((quick)) && [ "${stage_whens[$1]}" != quick ]; then return; fi
   echo "== $name"
-  for tool in $tools; do
+  for tool in ${stage_tools[$1]}; do
     if ! command -v "$tool" >/dev/null; then
       echo "$name: skipped, $tool is not installed"
       skipped=$((skipped + 1))
@@ -109,9 +128,8 @@ stage() {
       return
     fi
   done
-  local log status
   log=$(mktemp)
-  "$@" 2>&1 | tee "$log"
+  eval "${stage_commands[$1]}" 2>&1 | tee "$log"
   status=${PIPESTATUS[0]}
   if ((status == 77)); then
     skipped=$((skipped + 1))
@@ -125,9 +143,11 @@ stage() {
 "$root/tools/install-deps.sh" || echo "install-deps: could not install the missing packages"
 
 stage normal   quick ""              normal_suite
-stage tiled    quick "tiled tmxrasterizer" tiled_round_trip
+stage tiled    quick "tiled tmxrasterizer" label_suite tiled
 stage sanitize full  "clang clang++" sanitizer_suite
 stage fuzz     full  "clang clang++" fuzz_smoke
+
+for i in "${!stage_names[@]}"; do run_stage "$i"; done
 
 echo "== summary"
 printf '%s\n' "${summary[@]}"
