@@ -2,6 +2,8 @@
 // empty, the snapshots it asks for, and the reset that lets plays follow one another.
 #include "app/replay.h"
 
+#include "app/frame_hash.h"
+
 #include <charconv>
 #include <filesystem>
 
@@ -61,7 +63,15 @@ int CodeAfter(std::string_view token, std::string_view prefix) {
 }
 
 bool ValidToken(std::string_view token) {
-  return KeyForToken(token).has_value() || SnapName(token).has_value();
+  return KeyForToken(token).has_value() || SnapName(token).has_value() ||
+         IdleCount(token).has_value();
+}
+
+// The idle count a batch waits for before its keys are queued (the last idle: token counts).
+int IdleBefore(const ScriptBatch& batch) {
+  int idle = 0;
+  for (const std::string& token : batch) idle = IdleCount(token).value_or(idle);
+  return idle;
 }
 
 // Installs a host for one run and puts the previous one back however the run ends.
@@ -106,6 +116,30 @@ std::optional<std::string> KeyForToken(std::string_view token) {
   }
   if (const int scan = CodeAfter(token, "scan:"); scan >= 0) return ScanKey(static_cast<uint8_t>(scan));
   return std::nullopt;
+}
+
+std::string TokenForKey(std::string_view key) {
+  for (const std::string_view name : {"up", "down", "left", "right", "f1", "esc", "space", "enter"}) {
+    if (KeyForToken(name) == key) return std::string(name);
+  }
+  if (key.size() == 2 && key[0] == '\0') {
+    return "scan:" + std::to_string(static_cast<uint8_t>(key[1]));
+  }
+  // '#' alone would start a comment when it opens a line.
+  if (key.size() == 1 && key[0] > ' ' && key[0] < 0x7f && key[0] != '#') return std::string(key);
+  return "char:" + std::to_string(key.empty() ? 0 : static_cast<uint8_t>(key[0]));
+}
+
+std::optional<int> IdleCount(std::string_view token) {
+  constexpr std::string_view kPrefix = "idle:";
+  if (!token.starts_with(kPrefix)) return std::nullopt;
+  const std::string_view digits = token.substr(kPrefix.size());
+  int count = -1;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) {
+    return std::nullopt;
+  }
+  return count >= 0 ? std::optional<int>(count) : std::nullopt;
 }
 
 std::optional<std::string> SnapName(std::string_view token) {
@@ -166,7 +200,11 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
                        const std::string& outDir) {
   for (const ScriptBatch& batch : batches) {
     for (const std::string& token : batch) {
-      if (!ValidToken(token)) return {2, ""};
+      if (!ValidToken(token)) {
+        ReplayResult refused;
+        refused.status = 2;
+        return refused;
+      }
     }
   }
   std::filesystem::create_directories(outDir);
@@ -174,14 +212,22 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
   SetStartDirectory(std::filesystem::absolute(dataDir).string());
 
   size_t nextBatch = 0;
+  int idlePolls = 0;  // empty polls answered while the next batch waits
   bool scriptRanOut = false;
   bool endWritten = false;
+  ReplayResult result;
   HeadlessHost host([&] {
     if (nextBatch == batches.size()) {
       WriteSnapshot(outDir, "final");
+      result.hashLine = DisplayHashLine();
       scriptRanOut = true;
       throw ProgramExit{0};
     }
+    if (idlePolls < IdleBefore(batches[nextBatch])) {
+      ++idlePolls;
+      return;
+    }
+    idlePolls = 0;
     const ScriptBatch& batch = batches[nextBatch++];
     for (const std::string& token : batch) {
       if (auto name = SnapName(token)) WriteSnapshot(outDir, *name);
@@ -193,10 +239,10 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
   HostGuard guard(host);
   BeforeConsoleReturn = [&] {
     WriteSnapshot(outDir, "end");
+    result.hashLine = DisplayHashLine();
     endWritten = true;
   };
 
-  ReplayResult result;
   try {
     Main();
   } catch (const ProgramExit& exit) {
@@ -204,7 +250,10 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
   }
   // EndProgram and FatalError take the end snapshot in the hook; an exit thrown past them still
   // leaves one, of the display as it stands.
-  if (!scriptRanOut && !endWritten) WriteSnapshot(outDir, "end");
+  if (!scriptRanOut && !endWritten) {
+    WriteSnapshot(outDir, "end");
+    result.hashLine = DisplayHashLine();
+  }
   result.console = ConsoleLog();
   return result;
 }

@@ -15,6 +15,12 @@ std::vector<ScriptBatch> ParseScript(std::string_view text);
 // when the token is not a key (a snap: token, or a typo, which the runner reports).
 std::optional<std::string> KeyForToken(std::string_view token);
 
+// The token that queues `key` (the reverse of KeyForToken), as the window's play recorder writes it.
+std::string TokenForKey(std::string_view key);
+// N of an "idle:N" token: the line's keys wait until the game has found the keyboard empty N
+// times since the previous line was taken (a recorded play's timing). Nothing for other tokens.
+std::optional<int> IdleCount(std::string_view token);
+
 // The snapshot name of a "snap:NAME" token (letters, digits, '_' and '-'), or nothing.
 std::optional<std::string> SnapName(std::string_view token);
 // Reads the script file at `path` into `text`. Only a regular file is read, to at most 16 MiB;
@@ -28,6 +34,7 @@ std::string ScriptError(std::string_view text);
 struct ReplayResult {
   int status = 0;       // the game's exit status (0 when the script ran out)
   std::string console;  // what the game wrote to the start-up console
+  std::string hashLine;  // DisplayHashLine() of the `final` or `end` snapshot's display
 };
 
 // Runs the game from its start-up in this process on the headless host, with `dataDir` as the

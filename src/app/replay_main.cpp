@@ -1,65 +1,71 @@
-// glimmerbrand-replay [--data DIR] [--out DIR] SCRIPT: plays a key script through the game on
-// the headless host, writing the snapshots the script asks for, then `final` (the script ran
-// out) or `end` (the game ended by itself), and exits with the game's status.
+// glimmerbrand-replay [--data DIR] [--out DIR] [--hash] SCRIPT: plays a key script through the
+// game on the headless host, writing the snapshots the script asks for, then `final` (the script
+// ran out) or `end` (the game ended by itself), and exits with the game's status.
+#include <unistd.h>
+
 #include <exception>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/replay.h"
 
 namespace {
 
-constexpr int kUsageStatus = 2;
 constexpr int kRunnerFailureStatus = 3;
 
 struct Options {
   std::string dataDir = ".";
   std::string outDir = ".";
+  bool hash = false;
   std::string script;
 };
 
-int Usage(const std::string& problem) {
-  std::cerr << "glimmerbrand-replay: " << problem << "\n"
-            << "usage: glimmerbrand-replay [--data DIR] [--out DIR] SCRIPT\n";
-  return kUsageStatus;
+void DescribeOptions(CLI::App& app, Options& options) {
+  SetUpCommandLine(app);
+  app.add_option("--data", options.dataDir, "Start the game in DIR, its data directory (default .)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
+  app.add_option("--out", options.outDir, "Write the snapshots into DIR, made if missing (default .)")
+      ->type_name("DIR");
+  app.add_flag("--hash", options.hash,
+               "Print the hash of the last frame and palette, as the window program does");
+  app.add_option("SCRIPT", options.script, "The key script to play")->type_name("")->required();
+  app.footer("Script lines are batches of tokens: keys (up down left right esc space enter f1, a "
+             "character, char:N, scan:N), snap:NAME and idle:N; see the README.");
 }
 
-// Fills `options`; returns an error text, empty when the arguments are good.
-std::string ParseArguments(int argc, char** argv, Options& options) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--data" || argument == "--out") {
-      if (i + 1 == argc) return argument + " needs a directory";
-      (argument == "--data" ? options.dataDir : options.outDir) = argv[++i];
-    } else if (argument.starts_with("-") && argument != "-") {
-      return "unknown option " + argument;
-    } else if (!options.script.empty()) {
-      return "more than one script given";
-    } else {
-      options.script = argument;
-    }
+// Empty when the snapshots can be written into `dir` (made when missing); else why not.
+std::string OutDirProblem(const std::string& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) return "cannot use --out " + dir + ": " + error.message();
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    return "cannot use --out " + dir + ": " + std::error_code(errno, std::generic_category()).message();
   }
-  return options.script.empty() ? "no script given" : "";
+  return "";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
-  if (const std::string problem = ParseArguments(argc, argv, options); !problem.empty()) {
-    return Usage(problem);
+  CLI::App app("Plays a key script through Glimmerbrand without a window.", "glimmerbrand-replay");
+  DescribeOptions(app, options);
+  if (const auto end = ParseCommandLine(app, argc, argv)) return Finish(*end);
+  if (const std::string problem = OutDirProblem(options.outDir); !problem.empty()) {
+    return Finish(UsageError(app, problem));
   }
   std::string text, problem;
-  if (!ReadScriptFile(options.script, text, problem)) return Usage(problem);
+  if (!ReadScriptFile(options.script, text, problem)) return Finish(UsageError(app, problem));
   if (const std::string error = ScriptError(text); !error.empty()) {
     std::cerr << options.script << ": " << error << "\n";
     return kUsageStatus;
   }
   try {
     const ReplayResult result = RunReplay(ParseScript(text), options.dataDir, options.outDir);
-    std::cout << result.console << std::flush;
+    std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
     return result.status;
   } catch (const std::exception& failure) {
     std::cerr << "glimmerbrand-replay: " << failure.what() << "\n";

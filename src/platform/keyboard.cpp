@@ -16,9 +16,12 @@ std::string ReadKey() {
   // An empty queue gives the host one chance to take in input (the window host waits briefly
   // for events, the headless host feeds its script), so a polling loop sleeps on the host.
   if (waitingKeys.empty()) CurrentHost().WaitForInput();
-  if (waitingKeys.empty()) return "";
-  std::string key = std::move(waitingKeys.front());
-  waitingKeys.pop_front();
+  std::string key;
+  if (!waitingKeys.empty()) {
+    key = std::move(waitingKeys.front());
+    waitingKeys.pop_front();
+  }
+  if (OnKeyRead) OnKeyRead(key);
   return key;
 }
 

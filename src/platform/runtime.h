@@ -77,6 +77,9 @@ std::string ReadKey();
 void FlushKeyboard();
 // Hosts queue key presses here, in the order pressed.
 void QueueKey(std::string key);
+// Sees every answer ReadKey gives, "" included, in order: the window program's play recorder
+// writes them down. Empty: nothing.
+inline std::function<void(const std::string& key)> OnKeyRead;
 bool KeyWaiting();
 
 // ---- timing and sound ----

@@ -1,0 +1,21 @@
+// The window's play recorder. The game's course depends only on which key each ReadKey gives
+// (no game rule looks at the clock), so the key with its count of empty polls before it is
+// enough for the headless runner to take every key at the same point of the game.
+#include "app/play_recorder.h"
+
+#include "app/replay.h"
+
+PlayRecorder::PlayRecorder(std::ostream& out) : out_(out) {
+  out_ << "# A play recorded by glimmerbrand: each line is a key the game took, after the game\n"
+          "# found the keyboard empty N times (idle:N). Replay with glimmerbrand-replay.\n"
+       << std::flush;
+}
+
+void PlayRecorder::KeyRead(const std::string& key) {
+  if (key.empty()) {
+    ++emptyPolls_;
+    return;
+  }
+  out_ << "idle:" << emptyPolls_ << ' ' << TokenForKey(key) << '\n' << std::flush;
+  emptyPolls_ = 0;
+}

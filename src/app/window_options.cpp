@@ -1,0 +1,63 @@
+// The window program's options, parsed by CLI11.
+#include "app/window_options.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A window size factor: a whole number from 1 up (the desktop's limit is checked once SDL knows
+// the desktop).
+const CLI::Validator kScaleFactor(
+    [](std::string& value) -> std::string {
+      int factor = 0;
+      size_t used = 0;
+      try {
+        factor = std::stoi(value, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != value.size() || used == 0 || factor < 1) {
+        return "N must be a whole number from 1 up, not '" + value + "'";
+      }
+      return "";
+    },
+    "");
+
+std::unique_ptr<CLI::App> WindowCommandLine(WindowOptions& options) {
+  auto app = std::make_unique<CLI::App>(
+      "Glimmerbrand: a small tile RPG in the 320x200 palette mode, in a window.", "glimmerbrand");
+  SetUpCommandLine(*app);
+  app->add_option("--data", options.dataDir,
+                  "Start in DIR, the directory holding the game's data files")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
+  app->add_flag("--fullscreen", options.fullscreen, "Start fullscreen (Alt+Enter toggles)");
+  app->add_option("--scale", options.scale, "Open a window of N times 320x240")
+      ->type_name("N")
+      ->check(kScaleFactor);
+  app->add_flag("--integer-scale", options.integerScale,
+                "Scale by whole multiples only, with black borders");
+  app->add_option("--record", options.recordFile,
+                  "Write the play to FILE as a script for glimmerbrand-replay")
+      ->type_name("FILE");
+  app->footer(
+      "Without --data the game reads its data from the directory it is started in (an "
+      "installed game from its installed data).");
+  return app;
+}
+
+}  // namespace
+
+ParsedWindowOptions ParseWindowOptions(int argc, const char* const* argv) {
+  ParsedWindowOptions parsed;
+  const auto app = WindowCommandLine(parsed.options);
+  parsed.end = ParseCommandLine(*app, argc, argv);
+  return parsed;
+}
+
+CommandLineEnd WindowUsageError(const std::string& problem) {
+  WindowOptions unused;
+  return UsageError(*WindowCommandLine(unused), problem);
+}

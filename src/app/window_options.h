@@ -1,0 +1,27 @@
+// The window program's command line: where the game starts, how the window opens, and where a
+// recorded play goes. None of it reaches the game, which sees only its start directory.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/command_line.h"
+
+struct WindowOptions {
+  std::string dataDir;        // --data: empty for the start-directory rule
+  bool fullscreen = false;    // --fullscreen
+  int scale = 0;              // --scale: a window of scale x 320x240; 0 for the default size
+  bool integerScale = false;  // --integer-scale: whole multiples only, black borders
+  std::string recordFile;     // --record: empty for no recording
+};
+
+struct ParsedWindowOptions {
+  WindowOptions options;
+  std::optional<CommandLineEnd> end;  // set when the program ends without opening a window
+};
+
+// Parses the window program's arguments. Nothing here touches the display.
+ParsedWindowOptions ParseWindowOptions(int argc, const char* const* argv);
+// A bad value found after parsing (a scale larger than the desktop, a directory that cannot be
+// entered): the error line and the window program's usage, status 2.
+CommandLineEnd WindowUsageError(const std::string& problem);

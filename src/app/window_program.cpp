@@ -1,0 +1,70 @@
+// The window program: parses the options before anything is opened (a bad one ends with status
+// 2 and no window), opens the recording, changes into the start directory, then runs the game
+// in the SDL window and prints the hash of the last frame shown.
+#include "app/window_program.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/frame_hash.h"
+#include "app/play_recorder.h"
+#include "app/start_directory.h"
+#include "app/window_options.h"
+#include "game/startup.h"
+#include "platform/runtime.h"
+#include "platform/sdl_host.h"
+
+namespace {
+
+// Runs the game in `host` until it ends; gives its status and the hash of its last frame.
+int PlayInWindow(SdlHost& host, std::string& hashLine) {
+  // The game's own end returns the display to the console after this; the frame shown last is
+  // the one before.
+  BeforeConsoleReturn = [&] { hashLine = DisplayHashLine(); };
+  int status = 0;
+  try {
+    host.OpenWindow();
+    Main();
+  } catch (const ProgramExit& end) {
+    status = end.status;
+  }
+  BeforeConsoleReturn = nullptr;
+  if (hashLine.empty()) hashLine = DisplayHashLine();  // the window was closed
+  return status;
+}
+
+}  // namespace
+
+int RunWindowProgram(int argc, const char* const* argv) {
+  const ParsedWindowOptions parsed = ParseWindowOptions(argc, argv);
+  if (parsed.end) return Finish(*parsed.end);
+  const WindowOptions& options = parsed.options;
+
+  // The recording is opened first: a relative FILE names a place from where the player is.
+  std::ofstream recordFile;
+  std::optional<PlayRecorder> recorder;
+  if (!options.recordFile.empty()) {
+    recordFile.open(options.recordFile, std::ios::binary | std::ios::trunc);
+    if (!recordFile) {
+      return Finish(WindowUsageError("cannot write --record " + options.recordFile + ": " +
+                                     std::strerror(errno)));
+    }
+    recorder.emplace(recordFile);
+    OnKeyRead = [&](const std::string& key) { recorder->KeyRead(key); };
+  }
+  if (const std::string problem = EnterStartDirectory(options.dataDir); !problem.empty()) {
+    return Finish(WindowUsageError(problem));
+  }
+
+  SdlHost host;
+  SetHost(&host);
+  std::string hashLine;
+  const int status = PlayInWindow(host, hashLine);
+  OnKeyRead = nullptr;
+  std::cout << hashLine << std::flush;
+  return status;
+}
