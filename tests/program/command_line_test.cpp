@@ -1,0 +1,160 @@
+// The two programs' command lines, run as a player runs them: what each prints, where, and the
+// status it ends with. The window program runs without a display here, so a case that got as far
+// as opening a window would end with the game's display error instead.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs `program` with `arguments`, standard input empty, and no display to open.
+Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  const std::string work = MakeScratchDir("command-line");
+  const std::string outPath = work + "/out.txt", errPath = work + "/err.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> all = {program};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : all) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view text = *entry;
+    if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") &&
+        !text.starts_with("SDL_VIDEODRIVER=")) {
+      environment.emplace_back(text);
+    }
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  pid_t child = 0;
+  Outcome outcome;
+  const int spawned =
+      posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+    return outcome;
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.out = ReadWholeFile(outPath);
+  outcome.err = ReadWholeFile(errPath);
+  return outcome;
+}
+
+struct Case {
+  std::string what;
+  std::vector<std::string> arguments;
+  int status;
+  std::string outStart;    // standard output begins with this ("" : it is empty)
+  std::string errLine;     // the first line of standard error ("" : it is empty)
+};
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+void Check(const std::string& program, const std::string& name, const Case& c) {
+  SCOPED_TRACE(name + " " + c.what);
+  const Outcome outcome = RunProgram(program, c.arguments);
+  EXPECT_EQ(outcome.status, c.status) << outcome.err;
+  if (c.outStart.empty()) {
+    EXPECT_EQ(outcome.out, "");
+  } else {
+    EXPECT_EQ(outcome.out.rfind(c.outStart, 0), 0u) << outcome.out;
+  }
+  EXPECT_EQ(FirstLine(outcome.err), c.errLine);
+  if (c.status == 2) {
+    // One error line, then the usage.
+    const std::string rest = outcome.err.substr(outcome.err.find('\n') + 1);
+    EXPECT_NE(rest.find("usage: " + name + " [OPTIONS]"), std::string::npos) << outcome.err;
+    EXPECT_EQ(rest.find(name + ": "), std::string::npos) << "more than one error line";
+  }
+}
+
+const std::string kVersion = GLIMMER_VERSION;
+const std::string kMissing = "/nonexistent/glimmerbrand-data";
+
+TEST(WindowCommandLine, EachOptionProblemEndsBeforeAWindowOpens) {
+  const std::string game = GLIMMER_GAME;
+  if (game.empty()) GTEST_SKIP() << "the window program is not built";
+  const Case cases[] = {
+      {"help", {"--help"}, 0, "Glimmerbrand: a small tile RPG", ""},
+      {"help lists the options", {"-h"}, 0, "Glimmerbrand", ""},
+      {"version", {"--version"}, 0, "glimmerbrand " + kVersion + "\n", ""},
+      {"unknown option", {"--bogus"}, 2, "",
+       "glimmerbrand: The following argument was not expected: --bogus"},
+      {"scale zero", {"--scale", "0"}, 2, "",
+       "glimmerbrand: --scale: N must be a whole number from 1 up, not '0'"},
+      {"scale not a number", {"--scale", "big"}, 2, "",
+       "glimmerbrand: --scale: N must be a whole number from 1 up, not 'big'"},
+      {"scale with a fraction", {"--scale=2.5"}, 2, "",
+       "glimmerbrand: --scale: N must be a whole number from 1 up, not '2.5'"},
+      {"scale without its value", {"--scale"}, 2, "", "glimmerbrand: --scale: 1 required N missing"},
+      {"data to a missing directory", {"--data", kMissing}, 2, "",
+       "glimmerbrand: --data: Directory does not exist: " + kMissing},
+      {"record into a missing directory", {"--record", kMissing + "/play.txt"}, 2, "",
+       "glimmerbrand: cannot write --record " + kMissing + "/play.txt: No such file or directory"},
+      {"a stray argument", {"maps"}, 2, "",
+       "glimmerbrand: The following argument was not expected: maps"},
+  };
+  for (const Case& c : cases) Check(game, "glimmerbrand", c);
+}
+
+TEST(WindowCommandLine, GoodOptionsGetAsFarAsTheDisplay) {
+  // With valid options and no display the window program reaches the game's start-up and its
+  // display error (status 5): nothing refused the options.
+  const std::string game = GLIMMER_GAME;
+  if (game.empty()) GTEST_SKIP() << "the window program is not built";
+  const std::string record = MakeScratchDir("command-line-record") + "/play.txt";
+  const Outcome outcome = RunProgram(game, {"--data", GLIMMER_DATA_DIR, "--fullscreen", "--scale", "2",
+                                     "--integer-scale", "--record", record});
+  EXPECT_EQ(outcome.status, 5) << outcome.err;
+  EXPECT_EQ(outcome.err.find("usage:"), std::string::npos) << outcome.err;
+  EXPECT_EQ(ReadWholeFile(record).rfind("# A play recorded by glimmerbrand", 0), 0u);
+}
+
+TEST(ReplayCommandLine, HelpVersionAndUnusablePaths) {
+  const std::string script = MakeScratchDir("command-line-script") + "/play.txt";
+  WriteWholeFile(script, "space\n");
+  const std::string fileAsDir = script + "/out";
+  const Case cases[] = {
+      {"help", {"--help"}, 0, "Plays a key script through Glimmerbrand", ""},
+      {"version", {"--version"}, 0, "glimmerbrand-replay " + kVersion + "\n", ""},
+      {"unknown option", {"--bogus", script}, 2, "",
+       "glimmerbrand-replay: The following argument was not expected: --bogus"},
+      {"no script", {}, 2, "", "glimmerbrand-replay: SCRIPT is required"},
+      {"data to a missing directory", {"--data", kMissing, script}, 2, "",
+       "glimmerbrand-replay: --data: Directory does not exist: " + kMissing},
+      {"out below a file", {"--out", fileAsDir, script}, 2, "",
+       "glimmerbrand-replay: cannot use --out " + fileAsDir + ": Not a directory"},
+      {"a missing script", {kMissing + "/play.txt"}, 2, "",
+       "glimmerbrand-replay: cannot read script " + kMissing + "/play.txt"},
+  };
+  for (const Case& c : cases) Check(GLIMMER_REPLAY, "glimmerbrand-replay", c);
+}
+
+}  // namespace

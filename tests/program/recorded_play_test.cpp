@@ -1,0 +1,85 @@
+// Recorded plays: the recorder's lines, the runner's idle: token that takes each key at the
+// same point of the game, and the hash both programs print.
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/frame_hash.h"
+#include "app/play_recorder.h"
+#include "app/replay.h"
+#include "platform/keys.h"
+#include "platform/runtime.h"
+#include "support/test_support.h"
+
+namespace {
+
+TEST(RecordedPlay, EveryKeyStringHasATokenThatGivesItBack) {
+  std::vector<std::string> keys;
+  for (int code = 1; code < 256; ++code) keys.emplace_back(1, static_cast<char>(code));
+  for (int scan = 0; scan < 256; ++scan) keys.push_back(ScanKey(static_cast<uint8_t>(scan)));
+  for (const std::string& key : keys) {
+    const std::string token = TokenForKey(key);
+    SCOPED_TRACE(token);
+    EXPECT_EQ(KeyForToken(token), key);
+    // A token stands alone on a script line and never opens a comment.
+    const std::vector<ScriptBatch> withIdle = {{"idle:0", token}}, alone = {{token}};
+    EXPECT_EQ(ParseScript("idle:0 " + token), withIdle);
+    EXPECT_EQ(ParseScript(token), alone);
+  }
+  EXPECT_EQ(TokenForKey(kUpKey), "up");
+  EXPECT_EQ(TokenForKey(kSpaceKey), "space");
+  EXPECT_EQ(TokenForKey("#"), "char:35");
+}
+
+TEST(RecordedPlay, IdleTokensAreCheckedLikeEveryOtherToken) {
+  struct Case {
+    const char* token;
+    std::optional<int> count;
+  };
+  const Case cases[] = {{"idle:0", 0},      {"idle:17", 17},     {"idle:", std::nullopt},
+                        {"idle:-1", std::nullopt}, {"idle:3x", std::nullopt},
+                        {"idle:99999999999", std::nullopt}, {"idles:3", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    EXPECT_EQ(IdleCount(c.token), c.count);
+    EXPECT_EQ(ScriptError(std::string(c.token) + " up").empty(), c.count.has_value());
+  }
+}
+
+// The runner's answers to the game's key polls, written down by the same recorder the window
+// program uses.
+std::string RecordReplay(const std::string& script, std::string& hashLine) {
+  std::ostringstream recorded;
+  PlayRecorder recorder(recorded);
+  OnKeyRead = [&](const std::string& key) { recorder.KeyRead(key); };
+  const ReplayResult result =
+      RunReplay(ParseScript(script), GLIMMER_DATA_DIR, MakeScratchDir("recorded-play"));
+  OnKeyRead = nullptr;
+  EXPECT_EQ(result.status, 0);
+  hashLine = result.hashLine;
+  std::string text = recorded.str();
+  return text.substr(text.find("\nidle:") + 1);  // past the heading comment
+}
+
+TEST(RecordedPlay, TheRunnerTakesEachKeyAfterItsIdlePollsAndARecordingOfThatPlayIsTheSame) {
+  // Title page, two steps, the menu, Status and back: every key waits its own number of polls.
+  const std::string script =
+      "idle:4 enter\nidle:0 right\nidle:7 down\nidle:2 space\nidle:1 down\nidle:3 space\n"
+      "idle:5 esc\n";
+  std::string hashLine;
+  EXPECT_EQ(RecordReplay(script, hashLine), script);
+  EXPECT_EQ(hashLine, DisplayHashLine()) << "the hash is of the display the run ended on";
+  EXPECT_EQ(hashLine.size(), std::string("frame hash: 0123456789abcdef\n").size());
+
+  // The same keys without idle tokens reach the same picture; a different play does not.
+  std::string plainHash, otherHash;
+  RecordReplay("enter\nright\ndown\nspace\ndown\nspace\nesc\n", plainHash);
+  RecordReplay("enter\nright\ndown\nspace\ndown\nspace\n", otherHash);
+  EXPECT_EQ(plainHash, hashLine);
+  EXPECT_NE(otherHash, hashLine);
+}
+
+}  // namespace
