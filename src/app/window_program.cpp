@@ -16,6 +16,7 @@
 #include "app/window_options.h"
 #include "game/startup.h"
 #include "platform/runtime.h"
+#include "platform/sdl_desktop.h"
 #include "platform/sdl_host.h"
 
 namespace {
@@ -60,7 +61,19 @@ int RunWindowProgram(int argc, const char* const* argv) {
     return Finish(WindowUsageError(problem));
   }
 
-  SdlHost host;
+  // The desktop is asked only now, and only when a size was asked for.
+  if (options.scale > 1) {
+    const int largest = LargestWindowScale();
+    if (largest > 0 && options.scale > largest) {
+      return Finish(WindowUsageError("--scale: " + std::to_string(options.scale) +
+                                     " does not fit the desktop; the largest is " +
+                                     std::to_string(largest)));
+    }
+  }
+
+  SdlHost host({.fullscreen = options.fullscreen,
+                .scale = options.scale,
+                .integerScale = options.integerScale});
   SetHost(&host);
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);

@@ -1,0 +1,16 @@
+// The desktop's usable area, asked of SDL before any window exists.
+#include "platform/sdl_desktop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+int LargestWindowScale() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  SDL_Rect usable;
+  const int largest = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                          ? std::max(1, std::min(usable.w / 320, usable.h / 240))
+                          : 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return largest;
+}
