@@ -152,7 +152,7 @@ TEST(ReplayCommandLine, HelpVersionAndUnusablePaths) {
       {"out below a file", {"--out", fileAsDir, script}, 2, "",
        "glimmerbrand-replay: cannot use --out " + fileAsDir + ": Not a directory"},
       {"a missing script", {kMissing + "/play.txt"}, 2, "",
-       "glimmerbrand-replay: cannot read script " + kMissing + "/play.txt"},
+       "glimmerbrand-replay: script " + kMissing + "/play.txt: no such file"},
   };
   for (const Case& c : cases) Check(GLIMMER_REPLAY, "glimmerbrand-replay", c);
 }
