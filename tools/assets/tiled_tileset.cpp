@@ -86,8 +86,10 @@ std::vector<GameTile> GameTileset(const std::vector<MapSource>& maps) {
       if (picture.empty()) {
         continue;
       }
+      // clang 14 cannot capture a structured binding, so the lambda takes a plain reference.
+      const std::string& wanted = picture;
       auto found = std::find_if(tiles.begin(), tiles.end(), [&](const GameTile& tile) {
-        return tile.code == code && tile.picture == picture;
+        return tile.code == code && tile.picture == wanted;
       });
       if (found == tiles.end()) {
         tiles.push_back({code, {style}, picture});
