@@ -31,10 +31,13 @@ fail() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill "$GAME_PID"; fi
   echo "--- game stdout:" >&2; cat "$OUT/game.stdout" >&2 2>/dev/null
   echo "--- game stderr:" >&2; cat "$OUT/game.stderr" >&2 2>/dev/null
+  if [ -n "$SERVER_PID" ] && ! kill -0 "$SERVER_PID" 2>/dev/null; then
+    echo "--- the X server has ended; its stderr:" >&2; cat "$OUT/.x/server.stderr" >&2 2>/dev/null
+  fi
   exit 1
 }
 
-for tool in Xvfb xauth mcookie xdotool import convert compare identify; do
+for tool in Xvfb xauth mcookie setpriv xdotool import convert compare identify; do
   command -v "$tool" >/dev/null ||
     fail "$tool is not installed (packages xvfb, xauth, util-linux, xdotool, imagemagick)"
 done
@@ -60,7 +63,10 @@ start_server() {
   : >"$dir/auth"
   xauth -q -f "$dir/auth" add :0 . "$cookie"
   mkfifo "$dir/displayfd"
-  Xvfb -displayfd 3 -noreset -auth "$dir/auth" -nolisten tcp -screen 0 1280x1024x24 \
+  # setpriv: the server dies with this script even when it is killed outright (a test timeout),
+  # when no EXIT trap runs; the game then loses its display and ends too.
+  setpriv --pdeathsig KILL \
+    Xvfb -displayfd 3 -noreset -auth "$dir/auth" -nolisten tcp -screen 0 1280x1024x24 \
     3>"$dir/displayfd" 2>"$dir/server.stderr" </dev/null &
   SERVER_PID=$!
   # The server writes its display number once it accepts connections, and closes the pipe
