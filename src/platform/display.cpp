@@ -72,6 +72,7 @@ DisplayMode ActiveMode() { return activeMode; }
 
 void ClearScreen() {
   ClearPixels(activeMode);
+  if (activeMode == DisplayMode::Console) ClearConsole();
   HomeTextCursor();
 }
 

@@ -24,4 +24,6 @@ void HeadlessHost::Bell() { ++bells_; }
 
 void HeadlessHost::WriteConsole(std::string_view text) { console_.append(text); }
 
+void HeadlessHost::ClearConsole() { console_.clear(); }
+
 bool HeadlessHost::InteractiveConsole() { return false; }

@@ -20,6 +20,7 @@ class HeadlessHost : public Host {
   void Present() override;
   void Bell() override;
   void WriteConsole(std::string_view text) override;
+  void ClearConsole() override;
   bool InteractiveConsole() override;
 
   int BellCount() const { return bells_; }

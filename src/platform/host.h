@@ -25,6 +25,8 @@ class Host {
   virtual void Bell() = 0;
   // Writes text to the start-up console (the terminal's standard output).
   virtual void WriteConsole(std::string_view text) = 0;
+  // Clears the start-up console: a terminal is wiped, a console kept as a log forgets it.
+  virtual void ClearConsole() = 0;
   // True when standard input and output are both an interactive terminal.
   virtual bool InteractiveConsole() = 0;
 };

@@ -68,7 +68,7 @@ const DisplayPalette& CurrentPalette();
 const std::array<uint8_t, 8>& RomFont(int16_t code);
 // The 14 shape bytes of the message mode's 8x14 character set.
 const std::array<uint8_t, 14>& RomFontTall(int16_t code);
-// Everything written to the start-up console so far.
+// What the start-up console holds: everything written to it since it was last cleared.
 const std::string& ConsoleLog();
 
 // ---- keyboard ----

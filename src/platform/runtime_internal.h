@@ -11,6 +11,8 @@ void LoadDefaultPalette();
 void HomeTextCursor();
 // text_output.cpp: the text colour a mode starts with (15 graphics, 7 message and console).
 void SetDefaultTextColour(DisplayMode mode);
+// text_output.cpp: the console log empty, and the host's console cleared.
+void ClearConsole();
 // text_output.cpp: cursor home, colour 7, console log empty.
 void ResetTextOutput();
 

@@ -43,6 +43,7 @@ class SdlHost : public Host {
   void Present() override;
   void Bell() override;
   void WriteConsole(std::string_view text) override;
+  void ClearConsole() override;
   bool InteractiveConsole() override;
 
  private:

@@ -128,4 +128,11 @@ void SdlHost::WriteConsole(std::string_view text) {
   std::fflush(stdout);
 }
 
+// Only a terminal is cleared (cursor home, then erase the screen); output into a file or a pipe
+// keeps everything written to it.
+void SdlHost::ClearConsole() {
+  if (!isatty(STDOUT_FILENO)) return;
+  WriteConsole("\x1b[H\x1b[2J");
+}
+
 bool SdlHost::InteractiveConsole() { return isatty(0) && isatty(1); }

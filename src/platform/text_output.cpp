@@ -114,6 +114,11 @@ void HomeTextCursor() {
   cursorColumn = 1;
 }
 
+void ClearConsole() {
+  consoleLog.clear();
+  CurrentHost().ClearConsole();
+}
+
 void SetDefaultTextColour(DisplayMode mode) { textColour = mode == DisplayMode::Graphics ? 15 : 7; }
 
 void ResetTextOutput() {

@@ -129,9 +129,35 @@ TEST_F(TextOutput, ConsoleRowsAreEightyColumns) {
   PrintText("d", true);
   EXPECT_EQ(ConsoleLog(), std::string(70, 'a') + "\n" + std::string(20, 'b') + "\n" +
                               std::string(80, 'c') + "\n" + "d\n");
-  ClearScreen();
-  EXPECT_EQ(TextColumn(), 1);
-  EXPECT_EQ(ConsoleLog().back(), '\n') << "clearing the console writes nothing";
+}
+
+// ClearScreen clears the console only while the console is the active mode: its log and the
+// host's console are emptied, and the next text starts at row 1, column 1. In the other modes
+// it clears their picture and the console keeps what it holds.
+TEST_F(TextOutput, ClearScreenClearsTheConsoleOnlyInTheConsole) {
+  const struct {
+    DisplayMode mode;
+    bool consoleCleared;
+  } cases[] = {
+      {DisplayMode::Console, true}, {DisplayMode::Graphics, false}, {DisplayMode::Message, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    ResetRuntime();
+    host_.ClearConsole();
+    PrintText("FONTDATA.DAT found in ", true);
+    PrintText("abc", false);
+    const std::string before = ConsoleLog();
+    SetScreenMode(c.mode);
+    PrintText("xy", false);
+    ClearScreen();
+    EXPECT_EQ(TextRow(), 1);
+    EXPECT_EQ(TextColumn(), 1);
+    EXPECT_EQ(ConsoleLog(), c.consoleCleared ? "" : before);
+    EXPECT_EQ(host_.ConsoleText(), ConsoleLog());
+    SetScreenMode(DisplayMode::Console);
+    PrintText("z", true);
+    EXPECT_EQ(ConsoleLog(), (c.consoleCleared ? "" : before) + "z\n");
+  }
 }
 
 struct ColourCase {
