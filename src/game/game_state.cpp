@@ -1,5 +1,8 @@
-// Starting values of the shared game state.
+// Starting values of the shared game state, and the reset of the game world's tables.
 #include "game/game_state.h"
+
+#include "game/map.h"
+#include "game/view.h"
 
 void SetDefaults() {
   HeroY = 92;
@@ -25,4 +28,10 @@ void ResetGameState() {
   Experience = NextLevelExperience = Level = Agility = Strength = Gold = 0;
   LoadedMapName.clear();
   DrawViewCount = 0;
+}
+
+void ResetWorld() {
+  ResetGameState();
+  MapGrid.Clear();
+  BackBuffer.fill(0);
 }

@@ -39,3 +39,6 @@ inline int64_t DrawViewCount = 0;
 void SetDefaults();
 // Every variable above back to 0 / clear / empty, as before SetDefaults (for tests).
 void ResetGameState();
+// The whole game world back to how the program starts: ResetGameState, an all-zero MapGrid and
+// a black BackBuffer.
+void ResetWorld();

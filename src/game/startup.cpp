@@ -10,13 +10,13 @@
 #include "game/warps.h"
 #include "gfx/palette_fx.h"
 #include "gfx/tiles.h"
-#include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
 #include "ui/menu.h"
 #include "ui/shop.h"
+#include "ui/text_reset.h"
 #include "ui/title_credits.h"
 
 namespace {
@@ -49,14 +49,10 @@ void DispatchKey(const std::string& key) {
 }  // namespace
 
 void ResetEverything() {
-  ResetRuntime();
-  ResetFiles();
-  ResetGameState();
+  ResetPlatform();
   ResetPictures();
-  MapGrid.Clear();
-  BackBuffer.fill(0);
-  FontGlyphs = {};
-  DialogueLines = {};
+  ResetWorld();
+  ResetText();
 }
 
 void MainLoopPass() {

@@ -1,5 +1,6 @@
-// Puts every display, keyboard and timing state back to how the program starts, so tests and
-// successive headless runs begin alike. The installed host is left as it is.
+// Puts every display, keyboard, timing and file state back to how the program starts, so tests
+// and successive headless runs begin alike. The installed host is left as it is.
+#include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/runtime_internal.h"
 
@@ -9,4 +10,9 @@ void ResetRuntime() {
   ResetTextOutput();
   ResetKeyboard();
   ResetTiming();
+}
+
+void ResetPlatform() {
+  ResetRuntime();
+  ResetFiles();
 }

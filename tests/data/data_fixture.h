@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <memory>
@@ -12,22 +11,21 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
+#include "game/startup.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"
 #include "platform/headless_host.h"
 #include "platform/runtime.h"
+#include "support/test_support.h"
 
 class DataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host_ = std::make_unique<HeadlessHost>([] { throw ProgramExit{1}; });
     SetHost(host_.get());
-    ResetRuntime();
-    ResetGameState();
-    ResetPictures();
-    MapGrid.Clear();
+    // The checks load every file the game loads, so they start with every layer reset.
+    ResetEverything();
     SetStartDirectory(GLIMMER_DATA_DIR);
-    ResetFiles();
   }
   void TearDown() override { CloseFile(); }
 
@@ -65,6 +63,6 @@ inline ToolRun RunAssetsTool(const std::string& arguments) {
   size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
   int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.status = ProcessExitStatus(status);
   return run;
 }

@@ -22,9 +22,7 @@ class GameTest : public HeadlessTest {
  protected:
   void SetUp() override {
     HeadlessTest::SetUp();
-    ResetGameState();
-    MapGrid.Clear();
-    BackBuffer.fill(0);
+    ResetWorld();
     SetDefaults();
     for (int i = 0; i < kPictureCount; ++i) {
       const std::vector<uint8_t> solid = SolidImage(16, 16, static_cast<uint8_t>(kPictureColour + i));

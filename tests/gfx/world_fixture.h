@@ -72,8 +72,7 @@ class HeadlessTest : public ::testing::Test {
 
   void SetUp() override {
     SetHost(&host);
-    ResetRuntime();
-    ResetFiles();
+    ResetPlatform();
     ResetPictures();
     dir = MakeScratchDir("world");
     SetStartDirectory(dir);
@@ -91,15 +90,13 @@ class HeadlessTest : public ::testing::Test {
 
   // Runs `action`, which must stop the program, and returns the message of the error it
   // stopped with (the exit status is the error's number).
-  template <typename Action>
-  std::string FatalMessage(Action action) {
-    try {
-      action();
-    } catch (const ProgramExit& exit) {
-      return std::string(ErrorMessage(static_cast<int16_t>(exit.status)));
+  std::string FatalMessage(const std::function<void()>& action) {
+    const int status = ExitStatus(action);
+    if (status < 0) {
+      ADD_FAILURE() << "the program did not stop";
+      return "";
     }
-    ADD_FAILURE() << "the program did not stop";
-    return "";
+    return std::string(ErrorMessage(static_cast<int16_t>(status)));
   }
 
   std::string dir;

@@ -170,13 +170,13 @@ TEST_F(Display, PutImageOffTheScreenIsAnIllegalFunctionCall) {
   struct Place { int16_t x, y; };
   for (const Place& p : {Place{305, 184}, Place{-1, 0}, Place{304, 185}, Place{0, -1}}) {
     ResetRuntime();  // the console mode keeps the report in the console log
-    EXPECT_EQ(EndStatus([&] { PutImage(p.x, p.y, Gradient16()); }), 5) << p.x << "," << p.y;
+    EXPECT_EQ(ExitStatus([&] { PutImage(p.x, p.y, Gradient16()); }), 5) << p.x << "," << p.y;
     EXPECT_EQ(ConsoleLog().rfind("Illegal function call in module ", 0), 0u) << ConsoleLog();
     EXPECT_EQ(PixelsNot(Screen, 0), 0) << "nothing drawn";
   }
   // Width and height are unsigned words: a huge picture never fits, it does not wrap negative.
   for (const auto& image : {MakeImage(0xFFF8, 1, {1}), MakeImage(8, 0xFFFF, {1}), MakeImage(8, 201, {1})}) {
-    EXPECT_EQ(EndStatus([&] { PutImage(0, 0, image); }), 5);
+    EXPECT_EQ(ExitStatus([&] { PutImage(0, 0, image); }), 5);
     EXPECT_EQ(PixelsNot(Screen, 0), 0) << "nothing drawn";
   }
 }
@@ -196,7 +196,7 @@ TEST_F(Display, PutImageReadsZeroPastTheEndOfItsBytes) {
     for (int c = 0; c < 4; ++c) EXPECT_EQ(Screen[(10 + r) * kFrameWidth + 10 + c], expected[r][c]);
   }
   EXPECT_EQ(Screen[10 * kFrameWidth + 14], 99);
-  EXPECT_EQ(EndStatus([] { PutImage(0, 0, {}); }), -1) << "an empty span is a 0x0 picture";
+  EXPECT_EQ(ExitStatus([] { PutImage(0, 0, {}); }), -1) << "an empty span is a 0x0 picture";
 }
 
 TEST_F(Display, SelectingTheActiveModeChangesNothing) {
@@ -242,7 +242,7 @@ TEST_F(Display, ClearScreenKeepsThePalette) {
 }
 
 TEST_F(Display, UnknownModeIsAnIllegalFunctionCall) {
-  EXPECT_EQ(EndStatus([] { SetScreenMode(static_cast<DisplayMode>(13)); }), 5);
+  EXPECT_EQ(ExitStatus([] { SetScreenMode(static_cast<DisplayMode>(13)); }), 5);
 }
 
 TEST_F(Display, PaletteComponentsKeepTheirLowSixBits) {
@@ -251,8 +251,8 @@ TEST_F(Display, PaletteComponentsKeepTheirLowSixBits) {
   SetPaletteEntry(255, 63, -1, 0);
   EXPECT_EQ(GetPaletteEntry(255), (Rgb{63, 63, 0}));
   EXPECT_EQ(CurrentPalette()[255], (Rgb{63, 63, 0}));
-  EXPECT_EQ(EndStatus([] { SetPaletteEntry(256, 0, 0, 0); }), 5);
-  EXPECT_EQ(EndStatus([] { SetPaletteEntry(-1, 0, 0, 0); }), 5);
+  EXPECT_EQ(ExitStatus([] { SetPaletteEntry(256, 0, 0, 0); }), 5);
+  EXPECT_EQ(ExitStatus([] { SetPaletteEntry(-1, 0, 0, 0); }), 5);
 }
 
 TEST_F(Display, DefaultPaletteHoldsTheStandardColours) {

@@ -12,16 +12,6 @@
 #include "platform/runtime.h"
 #include "support/test_support.h"
 
-// The status the call ended the program with, or -1 when it returned normally.
-inline int ExitStatus(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ProgramExit& exit) {
-    return exit.status;
-  }
-  return -1;
-}
-
 class FileServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -45,7 +45,7 @@ TEST_F(ProgramEnd, EndProgramReturnsToTheConsoleWithStatusZero) {
   Screen.fill(6);
   DisplayMode modeBeforeReturn = DisplayMode::Console;
   BeforeConsoleReturn = [&] { modeBeforeReturn = ActiveMode(); };
-  EXPECT_EQ(EndStatus([] { EndProgram(); }), 0);
+  EXPECT_EQ(ExitStatus([] { EndProgram(); }), 0);
   EXPECT_EQ(modeBeforeReturn, DisplayMode::Graphics) << "the last picture still stood";
   EXPECT_EQ(ActiveMode(), DisplayMode::Console);
 }
@@ -57,8 +57,8 @@ TEST_F(ProgramEnd, EndProgramClosesEveryFile) {
   ResetFiles();
   OpenInput("a.txt", 1);
   OpenInput("a.txt", 2);
-  EXPECT_EQ(EndStatus([] { EndProgram(); }), 0);
-  EXPECT_EQ(EndStatus([] { OpenInput("a.txt", 1); OpenInput("a.txt", 2); }), -1)
+  EXPECT_EQ(ExitStatus([] { EndProgram(); }), 0);
+  EXPECT_EQ(ExitStatus([] { OpenInput("a.txt", 1); OpenInput("a.txt", 2); }), -1)
       << "both channels are free again";
 }
 
@@ -72,7 +72,7 @@ class ErrorReport : public ProgramEnd, public ::testing::WithParamInterface<Repo
 
 TEST_P(ErrorReport, ConsoleReportAndStatus) {
   const ReportCase& c = GetParam();
-  EXPECT_EQ(EndStatus([&] { FailInDot(c.code); }), c.status);
+  EXPECT_EQ(ExitStatus([&] { FailInDot(c.code); }), c.status);
   EXPECT_EQ(ErrorMessage(c.code), c.message);
   EXPECT_TRUE(IsReport(ConsoleLog(), c.message, "DOT     ", "012C"));
   EXPECT_EQ(ActiveMode(), DisplayMode::Console);
@@ -93,14 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{256, "Unprintable error", 1}));
 
 TEST_F(ProgramEnd, ModuleIsCutToEightCapitals) {
-  EXPECT_EQ(EndStatus([] { FailInLongName(53); }), 53);
+  EXPECT_EQ(ExitStatus([] { FailInLongName(53); }), 53);
   EXPECT_TRUE(IsReport(ConsoleLog(), "File not found", "ABCDEFGH", "0FFF"));
 }
 
 TEST_F(ProgramEnd, ReportStartsOnANewLineAndGoesToStandardError) {
   PrintText("FONTDATA.DAT found in ", false);
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(EndStatus([] { FailInDot(53); }), 53);
+  EXPECT_EQ(ExitStatus([] { FailInDot(53); }), 53);
   const std::string errors = ::testing::internal::GetCapturedStderr();
   const std::string log = ConsoleLog();
   ASSERT_EQ(log.rfind("FONTDATA.DAT found in \nFile not found in module DOT ", 0), 0u) << log;
@@ -177,7 +177,7 @@ TEST_F(ProgramEnd, ReportIsDrawnOnTheGraphicsScreen) {
       for (int x = 0; x < kFrameWidth; ++x) inkOnSecondRow += Screen[y * kFrameWidth + x] == 15;
     }
   };
-  EXPECT_EQ(EndStatus([] { FailInDot(62); }), 62);
+  EXPECT_EQ(ExitStatus([] { FailInDot(62); }), 62);
   // "Input past end of file in module DOT      at address XXXX:012C" is 62 characters: rows 2
   // and 3, then the line end.
   EXPECT_EQ(rowAtEnd, 4);
@@ -200,7 +200,7 @@ TEST_F(ProgramEnd, InteractiveConsoleWaitsForAFreshKey) {
   });
   SetHost(&terminal);
   QueueKey("z");  // typed before the error: thrown away, it does not end the wait
-  EXPECT_EQ(EndStatus([] { FailInDot(53); }), 53);
+  EXPECT_EQ(ExitStatus([] { FailInDot(53); }), 53);
   EXPECT_EQ(waits, 3);
   EXPECT_FALSE(KeyWaiting()) << "the key that ended the wait was read";
   const std::string log = ConsoleLog();
@@ -214,14 +214,14 @@ TEST_F(ProgramEnd, InteractiveConsoleWaitsForAFreshKey) {
 
 TEST_F(ProgramEnd, NonInteractiveRunDoesNotWait) {
   QueueKey("z");
-  EXPECT_EQ(EndStatus([] { FailInDot(53); }), 53);
+  EXPECT_EQ(ExitStatus([] { FailInDot(53); }), 53);
   EXPECT_EQ(inputWaits_, 0);
   EXPECT_EQ(ConsoleLog().find("Hit any key"), std::string::npos);
 }
 
 TEST_F(ProgramEnd, ErrorWhileLeavingEndsWithTheFirstStatus) {
   BeforeConsoleReturn = [] { FailInDot(7); };
-  EXPECT_EQ(EndStatus([] { FailInDot(53); }), 53);
+  EXPECT_EQ(ExitStatus([] { FailInDot(53); }), 53);
   EXPECT_EQ(ActiveMode(), DisplayMode::Console);
 }
 

@@ -8,16 +8,7 @@
 
 #include "platform/headless_host.h"
 #include "platform/runtime.h"
-
-// The status a call ends the program with, or -1 when it returns.
-inline int EndStatus(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const ProgramExit& exit) {
-    return exit.status;
-  }
-  return -1;
-}
+#include "support/test_support.h"
 
 class RuntimeTest : public ::testing::Test {
  protected:

@@ -170,7 +170,7 @@ class TextColourRange : public RuntimeTest, public ::testing::WithParamInterface
 
 TEST_P(TextColourRange, OutOfRangeIsAnIllegalFunctionCall) {
   SetScreenMode(GetParam().mode);
-  EXPECT_EQ(EndStatus([] { SetTextColour(GetParam().colour); }), GetParam().allowed ? -1 : 5);
+  EXPECT_EQ(ExitStatus([] { SetTextColour(GetParam().colour); }), GetParam().allowed ? -1 : 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(

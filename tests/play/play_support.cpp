@@ -226,8 +226,7 @@ int WaitForChild(pid_t child) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  return ProcessExitStatus(status);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -171,9 +170,7 @@ TEST(ReplayProgram, BadArgumentsGiveTheUsageAndStatus2) {
     const std::string work = MakeScratchDir("replay-args");
     const std::string command = std::string(GLIMMER_REPLAY) + " " + arguments + " > " + work +
                                 "/out.txt 2> " + work + "/err.txt";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << command;
-    EXPECT_EQ(WEXITSTATUS(status), 2) << command;
+    EXPECT_EQ(ProcessExitStatus(std::system(command.c_str())), 2) << command;
     EXPECT_NE(ReadWholeFile(work + "/err.txt").find("usage: glimmerbrand-replay"),
               std::string::npos);
   }

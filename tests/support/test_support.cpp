@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +13,8 @@
 #include <mutex>
 #include <sstream>
 #include <vector>
+
+#include "platform/runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -116,4 +119,18 @@ RgbImage ReadPng(const std::string& path) {
     result = {};
   }
   return result;
+}
+
+int ExitStatus(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+  return -1;
+}
+
+int ProcessExitStatus(int waitStatus) {
+  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+  return 128 + (WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,12 @@
 // A fresh empty directory under $TMPDIR/glimmer-tests, unique per call. It is removed when the
 // test that made it passes (kept, and named on standard error, when it fails).
 std::string MakeScratchDir(std::string_view tag);
+
+// The status `call` ends the program with (0 from EndProgram, the error's number from
+// FatalError), or -1 when it returns.
+int ExitStatus(const std::function<void()>& call);
+// A child process's exit status from its wait status; 128 + the signal for one killed by it.
+int ProcessExitStatus(int waitStatus);
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 

@@ -128,13 +128,7 @@ TEST_F(MenuTest, QuitShowsTheCreditsAndEndsWithStatusZero) {
   Keys({kRightKey, kDownKey, kDownKey, kDownKey, kSpaceKey, kUpKey});
   std::string thanks;
   OnWait([&] { thanks = ReadText(64, 10, 14); });
-  int status = -1;
-  try {
-    CommandMenu();
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
-  }
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ExitStatus([] { CommandMenu(); }), 0);
   EXPECT_EQ(thanks, "Thanks for Playing Glimmerbrand!");
   EXPECT_EQ(ActiveMode(), DisplayMode::Console);
 }

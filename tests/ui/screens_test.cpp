@@ -61,13 +61,7 @@ TEST_F(ScreensTest, TheCreditsKeepTheGamesPaletteAndEndTheProgram) {
     yellowWhileShown = GetPaletteEntry(14);
   });
   Keys({"x"});
-  int status = -1;
-  try {
-    CreditsScreen();
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
-  }
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ExitStatus([] { CreditsScreen(); }), 0);
   EXPECT_EQ(shown, fixedLines);
   EXPECT_EQ(yellowWhileShown, (Rgb{1, 2, 3}));
   // Seven thanks: a name, a colon and the reason; the sixth lists names and runs on with "and".

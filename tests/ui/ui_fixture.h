@@ -20,6 +20,7 @@
 #include "platform/headless_host.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "support/test_support.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
 
