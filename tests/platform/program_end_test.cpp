@@ -140,13 +140,13 @@ TEST_F(ProgramEnd, PlainLineSaysWhatFailedWhere) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ::testing::internal::CaptureStderr();
-    EndStatus(c.fail);
+    ExitStatus(c.fail);
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors.substr(errors.find('\n') + 1), c.line + "\n");
   }
   // A noted text belongs to its own report only.
   ::testing::internal::CaptureStderr();
-  EndStatus([] { FailInDot(53); });
+  ExitStatus([] { FailInDot(53); });
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("(raised in dot.cpp line 300)"),
             std::string::npos);
 }
