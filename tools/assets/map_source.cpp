@@ -98,7 +98,10 @@ std::string MapFileText(const MapSource& map) {
                      std::to_string(map.columns) + "\r\n";
   for (int row = 0; row < map.rows; ++row) {
     for (int column = 0; column < map.columns; ++column) {
-      text += (column ? "," : "") + std::to_string(map.cells[row * map.columns + column]);
+      if (column > 0) {
+        text += ',';
+      }
+      text += std::to_string(map.cells[row * map.columns + column]);
     }
     text += "\r\n";
   }

@@ -184,7 +184,10 @@ void WriteTsx(const std::string& path, const std::vector<GameTile>& tiles,
     if (!tiles[id].styles.empty()) {
       std::string styles;
       for (int style : tiles[id].styles) {
-        styles += (styles.empty() ? "" : ",") + std::to_string(style);
+        if (!styles.empty()) {
+          styles += ',';
+        }
+        styles += std::to_string(style);
       }
       AddProperty(properties, "styles", nullptr, styles);
     }
