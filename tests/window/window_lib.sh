@@ -129,14 +129,21 @@ shot() {
 
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
 
-# settle NAME: waits until the picture stops changing and keeps it as OUT/NAME.png.
+# settle NAME: waits until the picture stops changing and keeps it as OUT/NAME.png. Three equal
+# screenshots in a row (over half a second) count as settled, so a game held up for a moment
+# by a loaded machine in the middle of a fade or a step is not taken for one at rest.
 settle() {
-  local previous="$OUT/.previous.png" current="$OUT/$1.png"
+  local previous="$OUT/.previous.png" current="$OUT/$1.png" same=0
   shot "$previous"
-  for _ in $(seq 60); do
+  for _ in $(seq 80); do
     sleep 0.15
     shot "$current"
-    same_picture "$previous" "$current" && return 0
+    if same_picture "$previous" "$current"; then
+      same=$((same + 1))
+      ((same < 2)) || return 0
+    else
+      same=0
+    fi
     mv "$current" "$previous"
   done
   fail "the picture kept changing ($1)"
