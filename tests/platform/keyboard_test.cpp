@@ -27,7 +27,7 @@ TEST_F(Keyboard, KeyStringsComeOutAsQueuedInOrder) {
   EXPECT_EQ(ReadKey(), "");
 }
 
-// The named keys are the PC keyboard's bytes, which recorded scripts and the design's key tests
+// The named keys are the PC keyboard's bytes, which recorded scripts and the key-string tests
 // rely on.
 TEST(KeyNames, AreThePcKeyboardBytes) {
   const struct {
