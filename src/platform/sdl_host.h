@@ -5,15 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/host.h"
 #include "platform/runtime.h"
+#include "platform/sharp_scaler.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 union SDL_Event;
 struct SDL_KeyboardEvent;
 
@@ -35,6 +39,23 @@ class SdlHost : public Host {
   // cannot be opened the game cannot show its modes, and this calls FatalError(5) after saying
   // on standard error which display it tried and why SDL could not use it.
   void OpenWindow();
+
+  // For the present benchmark: shows the display now, without waiting for its refresh slot.
+  void ShowNow();
+  // How the last shown frame's time divided, in nanoseconds of the clock on the wall.
+  struct PresentParts {
+    int64_t colours = 0;  // the palette turned into screen pixels
+    int64_t scale = 0;    // the picture scaled into the window (on the texture path: drawn)
+    int64_t upload = 0;   // the texture path's upload of the picture
+    int64_t present = 0;  // the window's pixels handed to the window system
+  };
+  const PresentParts& LastPresentParts() const { return parts_; }
+  // "window surface" or "texture (renderer name)".
+  std::string PresentPathName() const;
+  // For the present benchmark, the floor of a shown frame: one copy of an already-scaled picture
+  // of the picture area's size into the window surface and one present. Nanoseconds on the
+  // clock on the wall; -1 off the surface path.
+  int64_t ShowCopiedFrame();
 
   int64_t NowNanos() override;
   void SleepUntil(int64_t nanos) override;
@@ -63,15 +84,34 @@ class SdlHost : public Host {
   void HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_KeyboardEvent& key);
 
-  // sdl_video.cpp: the window and its picture.
+  // sdl_video.cpp: the window, the choice of present path, what changed.
   bool CreateWindow();  // false when SDL could not make the window or its renderer
+  bool ChooseSurface();
+  bool CreateRenderer();
   void ToggleFullscreen();
   void ShowIfDue();
   bool PictureChanged() const;
   void Render();
-  void UploadPicture(int width, int height);
+  SDL_Rect PictureBox(int outWidth, int outHeight) const;
   void DropTextures();
   void DestroyVideo();
+
+  // The picture of the active mode: its pixels, size and colour mask.
+  struct Picture {
+    const uint8_t* pixels = nullptr;
+    int width = 0, height = 0;
+    uint8_t mask = 0xFF;
+  };
+  static Picture ActivePicture();
+
+  // sdl_present_surface.cpp: scaled in one pass into the window surface. `firstRow` and
+  // `lastRow` are the source rows that changed, all of them unless only pixels changed.
+  bool ShowOnSurface(const Picture& picture, bool everything, int firstRow, int lastRow);
+  void FillBorders(SDL_Surface* surface, const SDL_Rect& box);
+
+  // sdl_present_texture.cpp: enlarged on the GPU by whole factors, then smoothed to size.
+  void ShowWithTexture(const Picture& picture);
+  void UploadPicture(const Picture& picture);
 
   // sdl_bell.cpp
   void ReleaseFinishedTone();
@@ -85,6 +125,11 @@ class SdlHost : public Host {
   SDL_Texture* prescaled_ = nullptr;  // the source enlarged by whole factors, nearest filtering
   int sourceWidth_ = 0, sourceHeight_ = 0;
   int prescaledWidth_ = 0, prescaledHeight_ = 0;
+  bool useSurface_ = false;  // frames go through the window surface, not a renderer
+  SharpScaler scaler_;
+  ScreenColours colours_{};
+  std::vector<uint32_t> copiedFrame_;  // ShowCopiedFrame's picture
+  PresentParts parts_;
 
   // What the window shows now, to skip presents that would change nothing.
   DisplayMode shownMode_ = DisplayMode::Console;

@@ -1,24 +1,18 @@
-// The window host's picture. The 320x200 graphics mode and the 640x350 message mode are both
-// shown at 4:3 (the shape of the monitors they were made for): the picture is first enlarged by
-// whole factors with nearest filtering, so every pixel stays a crisp block, and only that
-// enlargement is smoothed onto the letterboxed window area.
+// The window host's window and picture: the window's size, the choice of how frames reach the
+// screen, and which frames must be shown at all. Both graphics modes are shown at 4:3 (the shape
+// of the monitors they were made for), each pixel a crisp block; see sharp_scaler.h.
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/sdl_host.h"
 
 namespace {
-
-constexpr int kMaxPrescale = 8;
-
-uint32_t ToArgb(const Rgb& c) {
-  return 0xFF000000u | (uint32_t{Widen6To8(c.r)} << 16) | (uint32_t{Widen6To8(c.g)} << 8) |
-         Widen6To8(c.b);
-}
 
 // The window's first size: `scale` times 320x240, or by default the largest whole multiple of
 // 320x240 that fits the desktop, at most three times.
@@ -55,9 +49,56 @@ SDL_Rect WholeMultipleBox(int width, int height) {
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
+// What the player's SDL_FRAMEBUFFER_ACCELERATION asks for: "0" or "false" the window surface,
+// any other value a renderer, and nothing set leaves the choice to the host.
+enum class Asked { Nothing, Surface, Renderer };
+Asked AskedPath() {
+  const char* hint = std::getenv(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  if (!hint || !*hint) return Asked::Nothing;
+  if (std::string_view(hint) == "0" || SDL_strcasecmp(hint, "false") == 0) return Asked::Surface;
+  return Asked::Renderer;
+}
+
+// True when the renderer SDL would pick draws on the processor: no accelerated renderer at all,
+// or OpenGL on a software rasteriser (as in a virtual machine, a remote desktop or without a
+// graphics driver). Asked of a hidden window, so the game's window never carries its context.
+bool RendererIsSoftware() {
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  if (!probe) return true;
+  bool software = true;
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(probe, -1, 0)) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED)) {
+      software = false;
+      if (std::string_view(info.name).starts_with("opengl")) {
+        using GetString = const unsigned char* (*)(unsigned);
+        constexpr unsigned kGlRenderer = 0x1F01;
+        auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+        const std::string_view gl = name ? reinterpret_cast<const char*>(name) : "";
+        for (std::string_view soft : {"llvmpipe", "softpipe", "swrast"}) {
+          if (gl.find(soft) != std::string_view::npos) software = true;
+        }
+      }
+    }
+    SDL_DestroyRenderer(renderer);
+  }
+  SDL_DestroyWindow(probe);
+  return software;
+}
+
 }  // namespace
 
+bool SdlHost::ChooseSurface() {
+  const Asked asked = AskedPath();
+  if (asked != Asked::Nothing) return asked == Asked::Surface;
+  return RendererIsSoftware();
+}
+
 bool SdlHost::CreateWindow() {
+  useSurface_ = ChooseSurface();
+  // The window surface is the window system's own framebuffer, never a renderer's texture.
+  if (useSurface_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int width = 0, height = 0;
   FirstWindowSize(options_.scale, width, height);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
@@ -65,14 +106,30 @@ bool SdlHost::CreateWindow() {
   window_ = SDL_CreateWindow("Glimmerbrand", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width, height, flags);
   if (!window_) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) return false;
   SDL_SetWindowMinimumSize(window_, 320, 240);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     refreshNanos_ = 1'000'000'000 / mode.refresh_rate;
   }
-  return true;
+  if (useSurface_) {
+    // Only a surface of 32-bit pixels with whole-byte colours is scaled into directly.
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface && surface->format->BytesPerPixel == 4) return true;
+    useSurface_ = false;
+  }
+  return CreateRenderer();
+}
+
+bool SdlHost::CreateRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  return renderer_ != nullptr;
+}
+
+std::string SdlHost::PresentPathName() const {
+  if (useSurface_) return "window surface";
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "texture";
+  return std::string("texture (") + info.name + ")";
 }
 
 void SdlHost::DropTextures() {
@@ -96,6 +153,11 @@ void SdlHost::ToggleFullscreen() {
   mustRedraw_ = true;
 }
 
+SDL_Rect SdlHost::PictureBox(int outWidth, int outHeight) const {
+  return options_.integerScale ? WholeMultipleBox(outWidth, outHeight)
+                               : LetterBox(outWidth, outHeight);
+}
+
 void SdlHost::Present() {
   if (!videoReady_) return;
   if (mustRedraw_ || PictureChanged()) presentDue_ = true;
@@ -113,84 +175,56 @@ void SdlHost::ShowIfDue() {
   lastPresent_ = now;
 }
 
+void SdlHost::ShowNow() {
+  Render();
+  presentDue_ = false;
+  lastPresent_ = NowNanos();
+}
+
+SdlHost::Picture SdlHost::ActivePicture() {
+  switch (ActiveMode()) {
+    case DisplayMode::Graphics:
+      return {Screen.data(), kFrameWidth, kFrameHeight, 0xFF};
+    case DisplayMode::Message:
+      return {MessageModeScreen.data(), kMessageWidth, kMessageHeight, 0x0F};  // 16 colours
+    default:
+      return {};
+  }
+}
+
 bool SdlHost::PictureChanged() const {
   const DisplayMode mode = ActiveMode();
   if (mode != shownMode_) return true;
   if (mode == DisplayMode::Console) return false;
   if (CurrentPalette() != shownPalette_) return true;
-  const uint8_t* pixels = mode == DisplayMode::Graphics ? Screen.data() : MessageModeScreen.data();
-  return std::memcmp(pixels, shownPixels_.data(), shownPixels_.size()) != 0;
-}
-
-void SdlHost::UploadPicture(int width, int height) {
-  if (!source_ || sourceWidth_ != width || sourceHeight_ != height) {
-    if (source_) SDL_DestroyTexture(source_);
-    source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                width, height);
-    if (!source_) return;
-    SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
-    sourceWidth_ = width;
-    sourceHeight_ = height;
-  }
-  const bool graphics = width == kFrameWidth;
-  const uint8_t* pixels = graphics ? Screen.data() : MessageModeScreen.data();
-  const uint8_t mask = graphics ? 0xFF : 0x0F;  // the message mode has 16 colours
-  std::array<uint32_t, 256> colours;
-  for (size_t i = 0; i < colours.size(); ++i) colours[i] = ToArgb(shownPalette_[i]);
-  void* target = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(source_, nullptr, &target, &pitch) != 0) return;
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target) + y * pitch);
-    const uint8_t* from = pixels + y * width;
-    for (int x = 0; x < width; ++x) row[x] = colours[from[x] & mask];
-  }
-  SDL_UnlockTexture(source_);
+  const Picture picture = ActivePicture();
+  return std::memcmp(picture.pixels, shownPixels_.data(), shownPixels_.size()) != 0;
 }
 
 void SdlHost::Render() {
-  const DisplayMode mode = ActiveMode();
-  shownMode_ = mode;
+  const Picture picture = ActivePicture();
+  const size_t bytes = static_cast<size_t>(picture.width) * picture.height;
+  // Only pixels changed: the source rows from the first to the last that differ.
+  const bool everything = mustRedraw_ || ActiveMode() != shownMode_ ||
+                    CurrentPalette() != shownPalette_ || shownPixels_.size() != bytes;
+  int firstRow = 0, lastRow = picture.height - 1;
+  if (!everything) {
+    auto rowDiffers = [&](int y) {
+      const size_t at = static_cast<size_t>(y) * picture.width;
+      return std::memcmp(picture.pixels + at, shownPixels_.data() + at, picture.width) != 0;
+    };
+    while (firstRow <= lastRow && !rowDiffers(firstRow)) ++firstRow;
+    while (lastRow >= firstRow && !rowDiffers(lastRow)) --lastRow;
+  }
+  shownMode_ = ActiveMode();
   shownPalette_ = CurrentPalette();
+  shownPixels_.assign(picture.pixels, picture.pixels + bytes);
   mustRedraw_ = false;
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (mode == DisplayMode::Console) {
-    shownPixels_.clear();
-    SDL_RenderPresent(renderer_);
-    return;
+  if (useSurface_ && ShowOnSurface(picture, everything, firstRow, lastRow)) return;
+  if (useSurface_) {
+    // The surface could not be had; draw through a renderer from now on.
+    useSurface_ = false;
+    if (!CreateRenderer()) return;
   }
-  const bool graphics = mode == DisplayMode::Graphics;
-  const int width = graphics ? kFrameWidth : kMessageWidth;
-  const int height = graphics ? kFrameHeight : kMessageHeight;
-  const uint8_t* pixels = graphics ? Screen.data() : MessageModeScreen.data();
-  shownPixels_.assign(pixels, pixels + width * height);
-  UploadPicture(width, height);
-  int outWidth = 0, outHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
-  const SDL_Rect box = options_.integerScale ? WholeMultipleBox(outWidth, outHeight)
-                                             : LetterBox(outWidth, outHeight);
-  // Whole factors at least as large as the window needs, so the smoothing only ever shrinks a
-  // little and never blurs a pixel edge across more than one screen pixel.
-  const int factorX = std::clamp((box.w + width - 1) / width, 1, kMaxPrescale);
-  const int factorY = std::clamp((box.h + height - 1) / height, 1, kMaxPrescale);
-  const int wantWidth = width * factorX, wantHeight = height * factorY;
-  const bool fits = prescaled_ && prescaledWidth_ == wantWidth && prescaledHeight_ == wantHeight;
-  if (!fits && SDL_RenderTargetSupported(renderer_)) {
-    if (prescaled_) SDL_DestroyTexture(prescaled_);
-    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_TARGET, wantWidth, wantHeight);
-    if (prescaled_) SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
-    prescaledWidth_ = wantWidth;
-    prescaledHeight_ = wantHeight;
-  }
-  if (prescaled_ && SDL_SetRenderTarget(renderer_, prescaled_) == 0) {
-    SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, prescaled_, nullptr, &box);
-  } else {
-    SDL_RenderCopy(renderer_, source_, nullptr, &box);
-  }
-  SDL_RenderPresent(renderer_);
+  ShowWithTexture(picture);
 }
