@@ -37,7 +37,9 @@ void WatchForWindowLoss(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   watchedWindow = info.info.x11.window;
-  previousXHandler = xlib::XSetErrorHandler(OnXError);
+  // A second window (a host made again) keeps the handler that was there before the first.
+  const XErrorHandler previous = xlib::XSetErrorHandler(OnXError);
+  if (previous != OnXError) previousXHandler = previous;
 }
 
 bool WindowGone() { return windowGone; }

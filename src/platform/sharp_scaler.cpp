@@ -1,5 +1,5 @@
-// Sharp scaling in one pass: the steps of each axis are worked out once a size, then each source
-// row is scaled across once, and screen rows are copies of it or blends of two of them.
+// Sharp scaling in one pass: the steps of each axis are worked out once a size; each source row
+// is scaled across once, and every screen row is a copy of one of them or a blend of two.
 #include "platform/sharp_scaler.h"
 
 #include <algorithm>
@@ -7,9 +7,38 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kMaxWholeFactor = 8;
+
+// out = (a * (256 - weight) + b * weight) / 256 byte by byte, as MixPixels does; the sum never
+// passes 255 * 256, so 16 bits hold it. Sixteen bytes at a time where the processor has SSE2.
+void BlendRows(const uint8_t* a, const uint8_t* b, uint8_t* out, size_t bytes, uint16_t weight) {
+  const uint16_t keep = static_cast<uint16_t>(256 - weight);
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i keeps = _mm_set1_epi16(static_cast<short>(keep));
+  const __m128i weights = _mm_set1_epi16(static_cast<short>(weight));
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= bytes; i += 16) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), keeps),
+                                      _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), weights));
+    const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), keeps),
+                                       _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), weights));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)));
+  }
+#endif
+  for (; i < bytes; ++i) {
+    out[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * keep + b[i] * weight) >> 8);
+  }
+}
 
 }  // namespace
 
@@ -48,48 +77,60 @@ void SharpScaler::Resize(int sourceWidth, int sourceHeight, int screenWidth, int
   sourceHeight_ = sourceHeight;
   columns_ = SharpAxis(sourceWidth, screenWidth);
   rows_ = SharpAxis(sourceHeight, screenHeight);
-  for (auto& row : cache_) row.assign(columns_.size(), 0);
+  columnSource_.clear();
+  blendedColumns_.clear();
+  for (const ScaleStep& step : columns_) {
+    if (step.blend != 0) {
+      blendedColumns_.push_back(
+          {static_cast<uint16_t>(columnSource_.size()), step.source, step.blend});
+    }
+    columnSource_.push_back(step.source);
+  }
+  sourceRow_.assign(static_cast<size_t>(std::max(sourceWidth, 0)), 0);
+  for (auto& row : scaled_) row.assign(columns_.size(), 0);
 }
 
-const uint32_t* SharpScaler::ScaledRow(int source) {
-  for (size_t slot = 0; slot < cache_.size(); ++slot) {
-    if (cachedRow_[slot] == source) return cache_[slot].data();
+void SharpScaler::ScaleAcross(const uint32_t* from, uint32_t* out) const {
+  // Every column as its source pixel, then the few blended columns put right: no branch in the
+  // loop that writes nearly all of them.
+  const size_t width = columnSource_.size();
+  const uint16_t* source = columnSource_.data();
+  for (size_t x = 0; x < width; ++x) out[x] = from[source[x]];
+  for (const BlendedColumn& c : blendedColumns_) {
+    out[c.column] = MixPixels(from[c.source], from[c.source + 1], c.blend);
   }
-  // Rows are asked for top to bottom, so the lower-numbered slot is the one to replace.
-  const size_t slot = cachedRow_[0] <= cachedRow_[1] ? 0 : 1;
-  cachedRow_[slot] = source;
-  uint32_t* out = cache_[slot].data();
-  const uint8_t* from = pixels_ + static_cast<size_t>(source) * sourceWidth_;
-  const ScreenColours& colours = *colours_;
-  const size_t width = columns_.size();
-  for (size_t x = 0; x < width; ++x) {
-    const ScaleStep step = columns_[x];
-    const uint32_t here = colours[from[step.source] & mask_];
-    out[x] = step.blend == 0 ? here
-                             : MixPixels(here, colours[from[step.source + 1] & mask_], step.blend);
-  }
-  return out;
+}
+
+const uint32_t* SharpScaler::ScaledRow(const uint8_t* pixels, uint8_t mask,
+                                       const ScreenColours& colours, int source) {
+  const size_t slot = static_cast<size_t>(source & 1);
+  uint32_t* row = scaled_[slot].data();
+  if (scaledSource_[slot] == source) return row;
+  const size_t width = static_cast<size_t>(sourceWidth_);
+  const uint8_t* from = pixels + static_cast<size_t>(source) * width;
+  for (size_t x = 0; x < width; ++x) sourceRow_[x] = colours[from[x] & mask];
+  ScaleAcross(sourceRow_.data(), row);
+  scaledSource_[slot] = source;
+  return row;
 }
 
 void SharpScaler::Scale(const uint8_t* pixels, uint8_t mask, const ScreenColours& colours,
                         uint8_t* screen, int pitch, int firstRow, int lastRow) {
-  pixels_ = pixels;
-  mask_ = mask;
-  colours_ = &colours;
-  cachedRow_ = {-1, -1};  // the pixels or colours may be new
   const size_t width = columns_.size();
+  scaledSource_ = {-1, -1};  // the pixels or the colours may be new
   firstRow = std::max(firstRow, 0);
   lastRow = std::min(lastRow, static_cast<int>(rows_.size()) - 1);
   for (int y = firstRow; y <= lastRow; ++y) {
     const ScaleStep step = rows_[static_cast<size_t>(y)];
     auto* out = reinterpret_cast<uint32_t*>(screen + static_cast<std::ptrdiff_t>(y) * pitch);
-    const uint32_t* upper = ScaledRow(step.source);
+    const uint32_t* upper = ScaledRow(pixels, mask, colours, step.source);
     if (step.blend == 0) {
       std::memcpy(out, upper, width * sizeof(uint32_t));
       continue;
     }
-    const uint32_t* lower = ScaledRow(step.source + 1);
-    for (size_t x = 0; x < width; ++x) out[x] = MixPixels(upper[x], lower[x], step.blend);
+    const uint32_t* lower = ScaledRow(pixels, mask, colours, step.source + 1);
+    BlendRows(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(lower),
+              reinterpret_cast<uint8_t*>(out), width * sizeof(uint32_t), step.blend);
   }
 }
 

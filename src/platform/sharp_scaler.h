@@ -52,14 +52,22 @@ class SharpScaler {
   const std::vector<ScaleStep>& Rows() const { return rows_; }
 
  private:
-  // The screen row of source row `source`, scaled across, from a two-row cache.
-  const uint32_t* ScaledRow(int source);
+  // Scales one row of source pixels, already in screen colours, across into `out`.
+  void ScaleAcross(const uint32_t* from, uint32_t* out) const;
 
   int sourceWidth_ = 0, sourceHeight_ = 0;
   std::vector<ScaleStep> columns_, rows_;
-  const uint8_t* pixels_ = nullptr;
-  uint8_t mask_ = 0xFF;
-  const ScreenColours* colours_ = nullptr;
-  std::array<std::vector<uint32_t>, 2> cache_;
-  std::array<int, 2> cachedRow_{-1, -1};
+  std::vector<uint16_t> columnSource_;  // each screen column's source column
+  struct BlendedColumn {
+    uint16_t column, source, blend;
+  };
+  std::vector<BlendedColumn> blendedColumns_;
+  // Source row `source` in screen colours scaled across, from a cache of two rows (a blended
+  // screen row needs its two source rows, which differ in their lowest bit).
+  const uint32_t* ScaledRow(const uint8_t* pixels, uint8_t mask, const ScreenColours& colours,
+                            int source);
+
+  std::vector<uint32_t> sourceRow_;  // a source row in screen colours
+  std::array<std::vector<uint32_t>, 2> scaled_;
+  std::array<int, 2> scaledSource_{-1, -1};
 };

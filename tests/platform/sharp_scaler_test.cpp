@@ -129,6 +129,26 @@ TEST(SharpScaler, WritesOnlyTheRowsAsked) {
       }
     }
   }
+  // Each blended row blends, byte by byte, the unblended rows of its two source rows.
+  auto pureRowOf = [&](int source) {
+    for (int y = 0; y < 36; ++y) {
+      if (scaler.Rows()[static_cast<size_t>(y)] == ScaleStep{static_cast<uint16_t>(source), 0}) return y;
+    }
+    return -1;
+  };
+  for (int y = 0; y < 36; ++y) {
+    const ScaleStep step = scaler.Rows()[static_cast<size_t>(y)];
+    if (step.blend == 0) continue;
+    const int upper = pureRowOf(step.source), lower = pureRowOf(step.source + 1);
+    ASSERT_GE(upper, 0);
+    ASSERT_GE(lower, 0);
+    for (int x = 0; x < 48; ++x) {
+      ASSERT_EQ(full[static_cast<size_t>(y * 48 + x)],
+                MixPixels(full[static_cast<size_t>(upper * 48 + x)],
+                          full[static_cast<size_t>(lower * 48 + x)], step.blend))
+          << x << "," << y;
+    }
+  }
   scaler.RowsShowing(20, 19, first, last);
   EXPECT_GT(first, last);
 }

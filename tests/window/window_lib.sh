@@ -53,7 +53,8 @@ stop_all() {
 trap stop_all EXIT
 
 # Starts a virtual X server (1280x1024, 24-bit, so the default 960x720 window fits and colours
-# are exact) that only this script's clients may use, and points DISPLAY and XAUTHORITY at it.
+# are exact; a case may set XVFB_SCREEN=WxHxDEPTH before sourcing this file) that only this
+# script's clients may use, and points DISPLAY and XAUTHORITY at it.
 start_server() {
   local dir="$OUT/.x" cookie number
   rm -rf "$dir" && mkdir -p "$dir" && chmod 700 "$dir"
@@ -66,7 +67,7 @@ start_server() {
   # setpriv: the server dies with this script even when it is killed outright (a test timeout),
   # when no EXIT trap runs; the game then loses its display and ends too.
   setpriv --pdeathsig KILL \
-    Xvfb -displayfd 3 -noreset -auth "$dir/auth" -nolisten tcp -screen 0 1280x1024x24 \
+    Xvfb -displayfd 3 -noreset -auth "$dir/auth" -nolisten tcp -screen 0 "${XVFB_SCREEN:-1280x1024x24}" \
     3>"$dir/displayfd" 2>"$dir/server.stderr" </dev/null &
   SERVER_PID=$!
   # The server writes its display number once it accepts connections, and closes the pipe
