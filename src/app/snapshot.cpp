@@ -1,11 +1,12 @@
 // Snapshots of a play: the display as a player sees it (PNG) and the game state (JSON).
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/json_writer.h"
 #include "app/png_writer.h"
 #include "app/replay.h"
 #include "game/game_state.h"
@@ -13,6 +14,8 @@
 #include "platform/runtime.h"
 
 namespace {
+
+using Json = nlohmann::ordered_json;  // members stay in the order they are added
 
 template <typename Pixels>
 std::vector<uint8_t> ThroughPalette(const Pixels& pixels) {
@@ -36,15 +39,26 @@ const char* ModeName(DisplayMode mode) {
   }
 }
 
-std::string PaletteJson() {
-  std::string json = "[";
-  const DisplayPalette& palette = CurrentPalette();
-  for (size_t i = 0; i < palette.size(); ++i) {
-    if (i > 0) json += ", ";
-    json += "[" + std::to_string(palette[i].r) + ", " + std::to_string(palette[i].g) + ", " +
-            std::to_string(palette[i].b) + "]";
+Json PaletteJson() {
+  Json entries = Json::array();
+  for (const Rgb& entry : CurrentPalette()) entries.push_back({entry.r, entry.g, entry.b});
+  return entries;
+}
+
+// Console text is bytes; each is written as the character of the same number (Latin-1), so any
+// text gives valid JSON and a reader gets every byte back. Above 0x7f it shows as \u00XX.
+std::string Latin1ToUtf8(std::string_view bytes) {
+  std::string utf8;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xc0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3f));
+    }
   }
-  return json + "]";
+  return utf8;
 }
 
 int HostBells() {
@@ -52,45 +66,57 @@ int HostBells() {
   return headless ? headless->BellCount() : 0;
 }
 
-void AddGameState(JsonObjectWriter& json) {
-  json.Number("ViewX", ViewX);
-  json.Number("ViewY", ViewY);
-  json.Number("Facing", Facing);
-  json.Number("ScrollOffset", ScrollOffset);
-  json.Number("WalkFrame", WalkFrame);
-  json.Number("HeroY", HeroY);
-  json.Number("MapStyle", MapStyle);
-  json.Number("FrontTile", FrontTile);
-  json.Boolean("KeyHandled", KeyHandled);
-  json.Boolean("RedrawMenu", RedrawMenu);
-  json.Number("CursorX", CursorX);
-  json.Number("CursorY", CursorY);
-  json.Number("HitPoints", HitPoints);
-  json.Number("MaxHitPoints", MaxHitPoints);
-  json.Number("MagicPoints", MagicPoints);
-  json.Number("MaxMagicPoints", MaxMagicPoints);
-  json.Number("Experience", Experience);
-  json.Number("NextLevelExperience", NextLevelExperience);
-  json.Number("Level", Level);
-  json.Number("Agility", Agility);
-  json.Number("Strength", Strength);
-  json.Number("Gold", Gold);
+void AddGameState(Json& json) {
+  json["ViewX"] = ViewX;
+  json["ViewY"] = ViewY;
+  json["Facing"] = Facing;
+  json["ScrollOffset"] = ScrollOffset;
+  json["WalkFrame"] = WalkFrame;
+  json["HeroY"] = HeroY;
+  json["MapStyle"] = MapStyle;
+  json["FrontTile"] = FrontTile;
+  json["KeyHandled"] = KeyHandled;
+  json["RedrawMenu"] = RedrawMenu;
+  json["CursorX"] = CursorX;
+  json["CursorY"] = CursorY;
+  json["HitPoints"] = HitPoints;
+  json["MaxHitPoints"] = MaxHitPoints;
+  json["MagicPoints"] = MagicPoints;
+  json["MaxMagicPoints"] = MaxMagicPoints;
+  json["Experience"] = Experience;
+  json["NextLevelExperience"] = NextLevelExperience;
+  json["Level"] = Level;
+  json["Agility"] = Agility;
+  json["Strength"] = Strength;
+  json["Gold"] = Gold;
+}
+
+// One member a line, so a snapshot reads (and greps) a value a line; the values, escapes and
+// numbers are the library's.
+std::string MemberLines(const Json& object) {
+  std::string text = "{";
+  for (const auto& [key, value] : object.items()) {
+    text += text.size() == 1 ? "\n  " : ",\n  ";
+    text += Json(key).dump() + ": " + value.dump(-1, ' ', true);
+  }
+  return text + "\n}\n";
 }
 
 std::string SnapshotJson() {
-  JsonObjectWriter json;
-  json.String("mode", ModeName(ActiveMode()));
+  Json json;
+  json["mode"] = ModeName(ActiveMode());
   AddGameState(json);
-  json.String("map", LoadedMapName);
-  json.Fixed("time_ms", static_cast<double>(ElapsedNanos()) / 1e6, 3);
-  json.Number("frames", FramesPassed());
-  json.Number("draws", DrawViewCount);
-  json.Number("bells", HostBells());
-  json.Number("text_row", TextRow());
-  json.Number("text_column", TextColumn());
-  json.String("console", ConsoleLog());
-  json.Raw("palette", PaletteJson());
-  return json.Text();
+  json["map"] = Latin1ToUtf8(LoadedMapName);
+  // Milliseconds to the microsecond.
+  json["time_ms"] = std::round(static_cast<double>(ElapsedNanos()) / 1e3) / 1e3;
+  json["frames"] = FramesPassed();
+  json["draws"] = DrawViewCount;
+  json["bells"] = HostBells();
+  json["text_row"] = TextRow();
+  json["text_column"] = TextColumn();
+  json["console"] = Latin1ToUtf8(ConsoleLog());
+  json["palette"] = PaletteJson();
+  return MemberLines(json);
 }
 
 void WriteTextFile(const std::string& path, const std::string& text) {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "app/replay.h"
@@ -26,187 +27,60 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Reads the JSON that WriteSnapshot writes: objects (nested keys joined with '.'), numbers,
-// booleans, null, strings with escapes (\u00XX gives the byte XX back), and arrays, of which
-// only "palette" is kept.
-class SnapshotReader {
- public:
-  SnapshotReader(std::string_view text, Snapshot& out) : text_(text), out_(out) {}
+using Json = nlohmann::json;
 
-  // Empty when the whole text is one well-formed value; otherwise what is wrong where.
-  std::string Read() {
-    Value("");
-    SkipBlanks();
-    if (error_.empty() && at_ != text_.size()) Fail("text after the value");
-    return error_;
-  }
-
- private:
-  void Fail(const std::string& what) {
-    if (error_.empty()) error_ = what + " at offset " + std::to_string(at_);
-  }
-  bool Good() const { return error_.empty(); }
-  void SkipBlanks() {
-    while (at_ < text_.size() &&
-           std::string_view(" \t\r\n").find(text_[at_]) != std::string_view::npos)
-      ++at_;
-  }
-  bool Take(char c) {
-    SkipBlanks();
-    if (at_ < text_.size() && text_[at_] == c) {
-      ++at_;
-      return true;
+// The runner writes console bytes as the characters of the same numbers (Latin-1); this gives the
+// bytes back. False for a character above U+00FF, which the runner never writes.
+bool Latin1Bytes(const std::string& utf8, std::string& bytes) {
+  bytes.clear();
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      bytes += utf8[i];
+    } else if ((lead == 0xc2 || lead == 0xc3) && i + 1 < utf8.size()) {
+      bytes += static_cast<char>(((lead & 0x03) << 6) | (utf8[++i] & 0x3f));
+    } else {
+      return false;
     }
-    return false;
   }
-  void Expect(char c) {
-    if (!Take(c)) Fail(std::string("expected '") + c + "'");
-  }
-  bool TakeWord(std::string_view word) {
-    SkipBlanks();
-    if (text_.substr(at_, word.size()) != word) return false;
-    at_ += word.size();
-    return true;
-  }
+  return true;
+}
 
-  void Value(const std::string& path) {
-    SkipBlanks();
-    if (!Good() || at_ >= text_.size()) return Fail("expected a value");
-    const char c = text_[at_];
-    if (c == '{') return Object(path);
-    if (c == '[') return path == "palette" ? Palette() : SkipArray();
-    if (c == '"') {
-      std::string value = StringText();
-      if (Good()) out_.strings[path] = std::move(value);
-      return;
+// The palette: triples of integers.
+std::string ReadPalette(const Json& value, Snapshot& out) {
+  if (!value.is_array()) return "palette is no array";
+  for (const Json& entry : value) {
+    if (!entry.is_array() || entry.size() != 3) return "palette entry is no triple";
+    std::array<int, 3> rgb{};
+    for (size_t i = 0; i < 3; ++i) {
+      if (!entry[i].is_number_integer()) return "palette component is no integer";
+      rgb[i] = entry[i].get<int>();
     }
-    if (TakeWord("true")) return void(out_.numbers[path] = 1);
-    if (TakeWord("false")) return void(out_.numbers[path] = 0);
-    if (TakeWord("null")) return;
-    NumberValue(path);
+    out.palette.push_back(rgb);
   }
+  return "";
+}
 
-  void Object(const std::string& path) {
-    Expect('{');
-    if (Take('}')) return;
-    do {
-      SkipBlanks();
-      const std::string key = StringText();
-      Expect(':');
-      Value(path.empty() ? key : path + "." + key);
-    } while (Good() && Take(','));
-    Expect('}');
-  }
-
-  void SkipArray() {
-    Expect('[');
-    if (Take(']')) return;
-    do Value("(array)");
-    while (Good() && Take(','));
-    Expect(']');
-    out_.numbers.erase("(array)");
-    out_.strings.erase("(array)");
-    out_.reals.erase("(array)");
-  }
-
-  void Palette() {
-    Expect('[');
-    if (Take(']')) return;
-    do {
-      std::array<int, 3> entry{};
-      Expect('[');
-      for (int i = 0; i < 3 && Good(); ++i) {
-        if (i > 0) Expect(',');
-        entry[i] = static_cast<int>(Integer());
-      }
-      Expect(']');
-      out_.palette.push_back(entry);
-    } while (Good() && Take(','));
-    Expect(']');
-  }
-
-  int64_t Integer() {
-    SkipBlanks();
-    const size_t start = at_;
-    if (at_ < text_.size() && text_[at_] == '-') ++at_;
-    while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) ++at_;
-    if (at_ == start || text_[at_ - 1] == '-') {
-      Fail("expected an integer");
-      return 0;
+// Flattens the snapshot: nested keys joined with '.', booleans as 0/1, every number also as a
+// real; of the arrays only "palette" is kept. Empty, or what is wrong.
+std::string Flatten(const Json& value, const std::string& path, Snapshot& out) {
+  if (path == "palette") return ReadPalette(value, out);
+  if (value.is_object()) {
+    for (const auto& [key, member] : value.items()) {
+      if (std::string error = Flatten(member, path.empty() ? key : path + "." + key, out);
+          !error.empty())
+        return error;
     }
-    return std::strtoll(std::string(text_.substr(start, at_ - start)).c_str(), nullptr, 10);
+  } else if (value.is_string()) {
+    if (!Latin1Bytes(value.get<std::string>(), out.strings[path])) return path + ": above U+00FF";
+  } else if (value.is_boolean()) {
+    out.numbers[path] = value.get<bool>() ? 1 : 0;
+  } else if (value.is_number()) {
+    out.reals[path] = value.get<double>();
+    if (value.is_number_integer()) out.numbers[path] = value.get<int64_t>();
   }
-
-  void NumberValue(const std::string& path) {
-    const size_t start = at_;
-    const int64_t whole = Integer();
-    bool fraction = false;
-    if (Good() && at_ < text_.size() && text_[at_] == '.') {
-      fraction = true;
-      const size_t digits = ++at_;
-      while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_]))) ++at_;
-      if (at_ == digits) Fail("expected digits after '.'");
-    }
-    if (!Good()) return;
-    out_.reals[path] = std::strtod(std::string(text_.substr(start, at_ - start)).c_str(), nullptr);
-    if (!fraction) out_.numbers[path] = whole;
-  }
-
-  int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    Fail("bad \\u escape");
-    return 0;
-  }
-
-  char Escape(char c) {
-    switch (c) {
-      case '"':
-      case '\\':
-      case '/': return c;
-      case 'n': return '\n';
-      case 'r': return '\r';
-      case 't': return '\t';
-      case 'b': return '\b';
-      case 'f': return '\f';
-      case 'u': {
-        if (at_ + 4 > text_.size()) break;
-        int code = 0;
-        for (int i = 0; i < 4; ++i) code = code * 16 + HexDigit(text_[at_++]);
-        if (code > 0xff) Fail("\\u escape above 00ff");
-        return static_cast<char>(code);
-      }
-      default: break;
-    }
-    Fail("bad escape");
-    return 0;
-  }
-
-  std::string StringText() {
-    std::string value;
-    if (!Take('"')) {
-      Fail("expected a string");
-      return value;
-    }
-    while (Good()) {
-      if (at_ >= text_.size()) {
-        Fail("unterminated string");
-        break;
-      }
-      const char c = text_[at_++];
-      if (c == '"') break;
-      if (static_cast<unsigned char>(c) < 0x20) Fail("control character in a string");
-      value += c == '\\' && at_ < text_.size() ? Escape(text_[at_++]) : c;
-    }
-    return value;
-  }
-
-  std::string_view text_;
-  Snapshot& out_;
-  size_t at_ = 0;
-  std::string error_;
-};
+  return "";
+}
 
 // Waits for the program; one that has not ended after a minute hangs (waiting on a FIFO, say),
 // fails the test and is killed, so the suite never hangs with it.
@@ -309,8 +183,14 @@ Snapshot LoadSnapshot(const std::string& outDir, std::string_view name) {
     ADD_FAILURE() << "no snapshot " << path;
     return snapshot;
   }
-  const std::string text = ReadWholeFile(path);
-  if (const std::string error = SnapshotReader(text, snapshot).Read(); !error.empty()) {
+  std::string error;
+  try {
+    const Json json = Json::parse(ReadWholeFile(path));
+    error = json.is_object() ? Flatten(json, "", snapshot) : "not an object";
+  } catch (const Json::exception& e) {
+    error = e.what();
+  }
+  if (!error.empty()) {
     ADD_FAILURE() << "malformed snapshot " << path << ": " << error;
     return {};
   }

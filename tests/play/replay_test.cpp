@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <set>
 
-#include "app/json_writer.h"
 #include "app/png_writer.h"
+#include "game/game_state.h"
+#include "game/startup.h"
+#include "platform/headless_host.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "play/play_data.h"
@@ -99,37 +101,42 @@ TEST(ReplayScript, AnUnknownTokenIsReportedWithItsLine) {
   for (const auto& c : cases) EXPECT_EQ(ScriptError(c.text), c.error) << c.text;
 }
 
-TEST(SnapshotFiles, JsonTextReadsBackThroughTheTestReader) {
-  JsonObjectWriter json;
-  json.String("mode", "graphics");
-  json.Number("ViewX", -7);
-  json.Boolean("KeyHandled", true);
-  json.Boolean("RedrawMenu", false);
-  json.Fixed("time_ms", 1234.5, 3);
-  const std::string awkward = std::string("say \"hi\"\\\n\tend\x01\x7f") + "\xe9";
-  json.String("console", awkward);
-  json.Raw("palette", "[[0, 0, 42], [63, 63, 21]]");
-  const std::string text = json.Text();
-  EXPECT_NE(text.find("\"time_ms\": 1234.500"), std::string::npos) << text;
-  EXPECT_NE(text.find("\\u00e9"), std::string::npos) << "bytes above 0x7e must be escaped";
+TEST(SnapshotFiles, SnapshotJsonReadsBackThroughTheTestReader) {
+  HeadlessHost host([] { throw ProgramExit{1}; });
+  SetHost(&host);
+  ResetEverything();
+  ViewX = -7;
+  KeyHandled = true;
+  LoadedMapName = "maps\\town1.map";
+  // Quotes, a backslash, control bytes, DEL and a byte above 0x7f, as console text may hold.
+  const std::string awkward = std::string("say \"hi\"\\\tend\x01\x08\x7f") + "\xe9";
+  PrintText(awkward, true);
+  ASSERT_NE(ConsoleLog().find(awkward), std::string::npos);
+  SetPaletteEntry(255, 63, 0, 21);
+  host.SleepUntil(1'234'567'891);
 
   const std::string dir = MakeScratchDir("json");
-  WriteWholeFile(dir + "/s.json", text);
+  WriteSnapshot(dir, "s");
+  SetHost(nullptr);
+  const std::string text = ReadWholeFile(dir + "/s.json");
+  EXPECT_NE(text.find("\n  \"ViewX\": -7,\n"), std::string::npos) << "one member a line";
+  EXPECT_NE(text.find("\\u00e9"), std::string::npos) << "bytes above 0x7f must be escaped";
   const Snapshot snapshot = LoadSnapshot(dir, "s");
-  EXPECT_EQ(snapshot.String("mode"), "graphics");
+  EXPECT_EQ(snapshot.String("mode"), "console");
   EXPECT_EQ(snapshot.Number("ViewX"), -7);
   EXPECT_EQ(snapshot.Number("KeyHandled"), 1);
   EXPECT_EQ(snapshot.Number("RedrawMenu"), 0);
-  EXPECT_DOUBLE_EQ(snapshot.Real("time_ms"), 1234.5);
-  EXPECT_EQ(snapshot.String("console"), awkward);
-  const std::vector<std::array<int, 3>> palette = {{0, 0, 42}, {63, 63, 21}};
-  EXPECT_EQ(snapshot.palette, palette);
+  EXPECT_EQ(snapshot.String("map"), "maps\\town1.map");
+  EXPECT_EQ(snapshot.String("console"), ConsoleLog());
+  EXPECT_DOUBLE_EQ(snapshot.Real("time_ms"), 1234.568) << "milliseconds to the microsecond";
+  ASSERT_EQ(snapshot.palette.size(), 256u);
+  EXPECT_EQ(snapshot.palette[255], (std::array<int, 3>{63, 0, 21}));
 }
 
 TEST(SnapshotFiles, MalformedJsonFailsTheTest) {
   const std::string dir = MakeScratchDir("json-bad");
   for (const char* text : {"{\"a\": 1", "{\"a\" 1}", "{\"a\": \"x\\q\"}", "{\"a\": 1} x",
-                           "{\"a\": -}", "{\"palette\": [[1, 2]]}"}) {
+                           "{\"a\": -}", "{\"palette\": [[1, 2]]}", "{\"console\": \"\\u0100\"}"}) {
     WriteWholeFile(dir + "/bad.json", text);
     EXPECT_NONFATAL_FAILURE(LoadSnapshot(dir, "bad"), "malformed snapshot");
   }
