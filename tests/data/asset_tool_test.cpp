@@ -80,6 +80,8 @@ TEST(AssetTool, RefusesBadSourcesNamingFileAndLine) {
   const Case cases[] = {
       {"tiles/point.txt", "legend\n. 0\npixels\n.x\n",
        "tiles/point.txt:4: unknown legend character 'x'"},
+      {"tiles/point.txt", "legend\n. 0\npixels\n.\x1b\n",
+       "tiles/point.txt:4: unknown legend character '\\x1B'"},
       {"tiles/point.txt", "legend\n. 0\npixels\n...\n..\n",
        "tiles/point.txt:5: row is 2 characters"},
       {"tiles/grass1.txt", "legend\n. 0\npixels\n..\n", "grass1.mdt must be 16x16 pixels, not 2x1"},
@@ -113,6 +115,7 @@ TEST(AssetTool, RefusesBadSourcesNamingFileAndLine) {
     EXPECT_NE(run.status, 0) << c.file << ": " << c.text;
     EXPECT_NE(run.output.find(c.message), std::string::npos)
         << "expected \"" << c.message << "\" in: " << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << "a control byte shown raw";
     EXPECT_FALSE(fs::exists(data + "/nmedia.pal")) << "a refused build writes nothing";
   }
 }
