@@ -5,12 +5,13 @@
 #
 # A case starts with
 #     start_game [ARGUMENTS...]
-# which starts a server of its own (start_server), then "$GAME" ARGUMENTS in it, and returns once
-# the game's window is visible and still the same window 0.2 s later (SDL may make a first window
-# and replace it a few milliseconds later). It sets GAME_PID, WIN (the window id, for xdotool and
-# import) and DISPLAY. start_server alone gives a case a server for something else. When the
-# script ends, for whatever reason, the game and then the server are killed by their PIDs: a case
-# must not set an EXIT trap of its own.
+# which starts a server of its own (start_server) unless the case has one already, then "$GAME"
+# ARGUMENTS in it, and returns once the game's own window is visible and still the same window
+# 0.2 s later (SDL may make a first window and replace it a few milliseconds later). It sets
+# GAME_PID, WIN (the window id, for xdotool and import) and DISPLAY. A case may start the game
+# again once the last one has ended (wait_exit, or kill and wait). start_server alone gives a
+# case a server for something else. When the script ends, for whatever reason, the game and then
+# the server are killed by their PIDs: a case must not set an EXIT trap of its own.
 #
 # The server is started directly, never through xvfb-run: -displayfd lets it pick a free display
 # number itself (so any number of cases can run at once), and -noreset keeps it from resetting,
@@ -97,14 +98,16 @@ start_game() {
   timeout 10 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
 }
 
-# Sets WIN to the game's window once one window titled WINDOW_NAME is visible and is still the
-# same window 0.2 s later. Fails when the game ends first or after 30 s.
+# Sets WIN to the game's window once one window of GAME_PID titled WINDOW_NAME is visible and
+# is still the same window 0.2 s later (the PID: a case that starts the game again never takes
+# the window of the one before, which the server may not have removed yet). Fails when the game
+# ends first or after 30 s.
 find_window() {
   local deadline=$(( $(now_ms) + 30000 )) previous="" found
   WIN=""
   while [ "$(now_ms)" -lt "$deadline" ]; do
     game_alive || fail "the game ended before its window opened"
-    found=$(xdotool search --onlyvisible --name "$WINDOW_NAME" 2>/dev/null)
+    found=$(xdotool search --all --onlyvisible --pid "$GAME_PID" --name "$WINDOW_NAME" 2>/dev/null)
     if [ -n "$found" ] && [ "$found" = "$previous" ] && [ "$(wc -l <<<"$found")" -eq 1 ]; then
       WIN=$found
       return 0
