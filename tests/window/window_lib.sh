@@ -91,8 +91,8 @@ start_game() {
   [ -n "$SERVER_PID" ] || start_server
   mkdir -p "$OUT/.x/runtime" && chmod 700 "$OUT/.x/runtime"
   # The X11 driver whatever the desktop around the test offers, and no sound from a test run.
-  XDG_RUNTIME_DIR="$OUT/.x/runtime" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-    "$GAME" "$@" >"$OUT/game.stdout" 2>"$OUT/game.stderr" </dev/null &
+  XDG_RUNTIME_DIR="$OUT/.x/runtime" SDL_VIDEODRIVER=x11 \
+    SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$GAME" "$@" >"$OUT/game.stdout" 2>"$OUT/game.stderr" </dev/null &
   GAME_PID=$!
   find_window
   timeout 10 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"
