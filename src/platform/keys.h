@@ -24,3 +24,5 @@ inline const std::string kF1Key = ScanKey(kF1Scan);
 inline const std::string kEscapeKey{"\x1b"};
 inline const std::string kSpaceKey{" "};
 inline const std::string kEnterKey{"\r"};
+// The letter that opens the magic shop from the map (the gamepad's Y gives it too).
+inline const std::string kMagicShopKey{"m"};

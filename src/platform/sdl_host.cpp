@@ -83,6 +83,7 @@ SdlHost::~SdlHost() {
   // back to Xlib's default handler as it shuts down; the process is ending, so leave it be.
   if (WindowGone()) return;
   if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+  CloseGamepads();
   DestroyVideo();
   SDL_Quit();
 }
@@ -94,6 +95,7 @@ void SdlHost::OpenWindow() {
   }
   if (!CreateWindow()) NoDisplay(SDL_GetError());
   WatchForWindowLoss(window_);
+  OpenGamepads();
   videoReady_ = true;
   Render();
 }
@@ -133,6 +135,7 @@ void SdlHost::WaitUntil(int64_t deadline, bool untilKey) {
     if (now >= deadline) return;
     int64_t wake = deadline;
     if (presentDue_) wake = std::min(wake, lastPresent_ + refreshNanos_);
+    wake = std::min(wake, repeat_.NextDue());  // a held direction's next repeat
     Block(std::max<int64_t>(wake - now, 0), watchTerminal);
   }
 }

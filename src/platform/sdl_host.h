@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/key_repeat.h"
 
 #include "platform/host.h"
 #include "platform/runtime.h"
@@ -20,6 +23,8 @@ struct SDL_Surface;
 struct SDL_Rect;
 union SDL_Event;
 struct SDL_KeyboardEvent;
+struct SDL_ControllerAxisEvent;
+struct _SDL_GameController;
 
 // How the window shows the picture, chosen by the window program before the window opens.
 struct SdlVideoOptions {
@@ -116,6 +121,19 @@ class SdlHost : public Host {
   // sdl_bell.cpp
   void ReleaseFinishedTone();
 
+  // sdl_gamepad.cpp: pads, and the host's own repeat of held directions.
+  void OpenGamepads();
+  void CloseGamepads();
+  void HandlePadEvent(const SDL_Event& event);
+  void HandleStick(const SDL_ControllerAxisEvent& motion);
+  // Queues `key` from `source` (a keyboard scan code or a pad's direction) and, for a
+  // direction, starts the host's repeat.
+  void PressKey(int source, const std::string& key);
+  void QueueDueRepeat();
+
+  // sdl_screenshot.cpp: F12 writes the picture shown as a PNG.
+  void TakeScreenshot();
+
   SdlVideoOptions options_;
   int64_t startTicks_ = 0;
   bool videoReady_ = false;
@@ -144,4 +162,9 @@ class SdlHost : public Host {
   bool terminalOpen_ = true;  // standard input has not reached its end
   uint32_t audioDevice_ = 0;
   bool audioFailed_ = false;
+
+  KeyRepeat repeat_;
+  bool padsReady_ = false;
+  std::map<int32_t, _SDL_GameController*> pads_;  // open pads by instance id
+  std::map<int32_t, int> stickPushed_;  // pad * 2 + (0 across, 1 up and down): -1, 0 or 1
 };

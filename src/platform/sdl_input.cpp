@@ -79,6 +79,7 @@ void SdlHost::TakeEvents() {
   if (!videoReady_) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  QueueDueRepeat();
   ReleaseFinishedTone();
   CheckInterrupt();
 }
@@ -90,7 +91,19 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
       HandleKey(event.key);
       break;
+    case SDL_KEYUP:
+      repeat_.Release(event.key.keysym.scancode);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      HandlePadEvent(event);
+      break;
     case SDL_WINDOWEVENT:
+      // Keys let go in another window never come up here.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) repeat_.Clear();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -117,10 +130,16 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& key) {
     if (!key.repeat) ToggleFullscreen();
     return;
   }
+  // F12 is the window's screenshot key; the game never sees it.
+  if (key.keysym.scancode == SDL_SCANCODE_F12) {
+    if (!key.repeat) TakeScreenshot();
+    return;
+  }
   std::string text = KeyString(key.keysym);
   if (text.empty()) return;
-  QueueKey(std::move(text));
-  keyQueued_ = true;
+  // A held direction repeats at the host's own pace, not the desktop's.
+  if (RepeatsWhenHeld(text) && key.repeat) return;
+  PressKey(key.keysym.scancode, text);
 }
 
 void SdlHost::WriteConsole(std::string_view text) {

@@ -112,3 +112,37 @@ std::string KeyString(const SDL_Keysym& sym) {
   }
   return {};
 }
+
+const std::vector<KeyBinding>& KeyBindings() {
+  static const std::vector<KeyBinding> kBindings = {
+      {kUpKey, SDL_SCANCODE_UP, SDL_CONTROLLER_BUTTON_DPAD_UP, true},
+      {kDownKey, SDL_SCANCODE_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true},
+      {kLeftKey, SDL_SCANCODE_LEFT, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true},
+      {kRightKey, SDL_SCANCODE_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true},
+      {kSpaceKey, SDL_SCANCODE_SPACE, SDL_CONTROLLER_BUTTON_A, false},
+      {kEscapeKey, SDL_SCANCODE_ESCAPE, SDL_CONTROLLER_BUTTON_B, false},
+      {kEscapeKey, SDL_SCANCODE_ESCAPE, SDL_CONTROLLER_BUTTON_START, false},
+      {kMagicShopKey, SDL_SCANCODE_M, SDL_CONTROLLER_BUTTON_Y, false},
+  };
+  return kBindings;
+}
+
+std::string PadButtonKey(SDL_GameControllerButton button) {
+  for (const KeyBinding& binding : KeyBindings()) {
+    if (binding.pad == button) return binding.key;
+  }
+  return {};
+}
+
+std::string StickKey(SDL_GameControllerAxis axis, bool negative) {
+  if (axis == SDL_CONTROLLER_AXIS_LEFTX) return negative ? kLeftKey : kRightKey;
+  if (axis == SDL_CONTROLLER_AXIS_LEFTY) return negative ? kUpKey : kDownKey;
+  return {};
+}
+
+bool RepeatsWhenHeld(const std::string& key) {
+  for (const KeyBinding& binding : KeyBindings()) {
+    if (binding.key == key) return binding.repeats;
+  }
+  return false;
+}

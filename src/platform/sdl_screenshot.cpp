@@ -1,0 +1,99 @@
+// F12 in the window: the picture being shown, as an indexed PNG at the mode's own size (320x200
+// in the game palette, 640x350 in the message mode's 16 colours), into the player's pictures
+// folder, named by the date and time. Its path goes to standard output; a failure goes to
+// standard error and play goes on.
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/sdl_host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// $XDG_PICTURES_DIR/glimmerbrand, or ~/Pictures/glimmerbrand.
+fs::path ScreenshotFolder() {
+  if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures) {
+    return fs::path(pictures) / "glimmerbrand";
+  }
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : ".") / "Pictures" / "glimmerbrand";
+}
+
+// glimmerbrand-YYYYMMDD-HHMMSS.png, with -2, -3, ... for more than one in a second.
+fs::path FreeName(const fs::path& folder) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  fs::path path = folder / ("glimmerbrand-" + std::string(stamp) + ".png");
+  for (int n = 2; fs::exists(path); ++n) {
+    path = folder / ("glimmerbrand-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+  }
+  return path;
+}
+
+// Writes `indices` (one byte a pixel) with `colours` entries of `palette` as an 8-bit indexed
+// PNG; returns libpng's complaint, empty when written.
+std::string WriteIndexedPng(const fs::path& path, int width, int height,
+                            const std::vector<uint8_t>& indices, const DisplayPalette& palette,
+                            int colours) {
+  std::vector<uint8_t> map;
+  for (int i = 0; i < colours; ++i) {
+    map.insert(map.end(), {Widen6To8(palette[i].r), Widen6To8(palette[i].g), Widen6To8(palette[i].b)});
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = static_cast<png_uint_32>(colours);
+  const bool written = png_image_write_to_file(&image, path.c_str(), 0, indices.data(), width,
+                                               map.data()) != 0;
+  const std::string reason = written ? "" : image.message;
+  png_image_free(&image);
+  return reason;
+}
+
+}  // namespace
+
+void SdlHost::TakeScreenshot() {
+  if (shownMode_ == DisplayMode::Console || shownPixels_.empty()) {
+    std::fprintf(stderr, "glimmerbrand: no screenshot: the window shows no picture now\n");
+    return;
+  }
+  const bool graphics = shownMode_ == DisplayMode::Graphics;
+  const int width = graphics ? kFrameWidth : kMessageWidth;
+  const int height = graphics ? kFrameHeight : kMessageHeight;
+  const int colours = graphics ? 256 : 16;
+  std::vector<uint8_t> indices = shownPixels_;
+  if (!graphics) {
+    for (uint8_t& index : indices) index &= 0x0F;  // the message mode has 16 colours
+  }
+  const fs::path folder = ScreenshotFolder();
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) {
+    std::fprintf(stderr, "glimmerbrand: cannot write a screenshot into %s: %s\n", folder.c_str(),
+                 error.message().c_str());
+    return;
+  }
+  const fs::path path = FreeName(folder);
+  const std::string problem = WriteIndexedPng(path, width, height, indices, shownPalette_, colours);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "glimmerbrand: cannot write the screenshot %s: %s\n", path.c_str(),
+                 problem.c_str());
+    return;
+  }
+  std::fprintf(stdout, "%s\n", path.c_str());
+  std::fflush(stdout);
+}
