@@ -107,7 +107,10 @@ void EndProgram() { LeaveProgram(0); }
 
 void FatalError(int16_t code, const char* file, unsigned line) {
   const int status = code >= 1 && code <= 255 ? code : 1;
-  if (reporting) LeaveProgram(status);
+  if (reporting) {
+    TakeErrorLine(code, file, line);  // what this second failure noted goes with it
+    LeaveProgram(status);
+  }
   reporting = true;
   ClearOnExit done{reporting};
   const std::string report = std::string(ErrorMessage(code)) + " in module " +
