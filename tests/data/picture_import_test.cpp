@@ -123,8 +123,8 @@ const std::string kBuiltPoint("\xFD\0\0\0\0\x0A\0\x18\0\x02\0\0\x21\x22\x0F\x22\
 
 TEST(PictureImport, TakesWhatPaintProgramsWrite) {
   constexpr uint32_t kOpaque = 0xFF000000;
-  const std::vector<uint32_t> rgba = {0, kOpaque | kMoss1, kOpaque | kMoss2,
-                                      kOpaque | kWhite, kOpaque | kMoss2, 0x00123456};
+  const std::vector<uint32_t> rgba = {
+      0, kOpaque | kMoss1, kOpaque | kMoss2, kOpaque | kWhite, kOpaque | kMoss2, 0x00123456};
   struct Case {
     const char* what;
     PngSpec png;
@@ -139,8 +139,10 @@ TEST(PictureImport, TakesWhatPaintProgramsWrite) {
       {"RGBA, a clear pixel of any colour is 0", {1, 3, 2, rgba, {}}, kBuiltPoint},
       {"RGBA enlarged 8 times", {1, 24, 16, Enlarged(rgba, 8), {}}, kBuiltPoint},
       {"indexed in a foreign order, colours matched, tRNS clear is 0",
-       {2, 3, 2, {2, 3, 0, 1, 0, 2}, foreign}, kBuiltPoint},
-      {"indexed in the game palette, indices kept", {2, 3, 2, {0, 33, 34, 200, 34, 0}, black200},
+       {2, 3, 2, {2, 3, 0, 1, 0, 2}, foreign},
+       kBuiltPoint},
+      {"indexed in the game palette, indices kept",
+       {2, 3, 2, {0, 33, 34, 200, 34, 0}, black200},
        withBlack200},
   };
   for (const Case& c : cases) {
@@ -168,17 +170,22 @@ TEST(PictureImport, RefusesWhatIsNotAPictureOfTheGame) {
     std::string message;
   };
   const Case cases[] = {
-      {"a colour outside the palette", {0, 16, 16, foreignColour, {}},
+      {"a colour outside the palette",
+       {0, 16, 16, foreignColour, {}},
        "pixel (2, 3) has colour #F00010, which is no entry of nmedia.pal; the nearest is entry 34 "
        "(#FF001C)"},
-      {"an index past the PNG's palette", {2, 16, 16, pastPalette, {0, kOpaque | kWhite}},
+      {"an index past the PNG's palette",
+       {2, 16, 16, pastPalette, {0, kOpaque | kWhite}},
        "pixel (4, 1) has index 9, past the PNG's own palette of 2 entries"},
-      {"a block of an enlarged picture in two colours", {1, 32, 32, blotched, {}},
+      {"a block of an enlarged picture in two colours",
+       {1, 32, 32, blotched, {}},
        "pixel (7, 5) differs from the rest of its 2x2 block"},
-      {"no whole multiple of 16x16", {0, 20, 20, std::vector<uint32_t>(400, kOpaque), {}},
+      {"no whole multiple of 16x16",
+       {0, 20, 20, std::vector<uint32_t>(400, kOpaque), {}},
        "grass1.mdt must be 16x16 pixels or a whole multiple of that (32x32, 128x128, ...), not "
        "20x20"},
-      {"wider than tall", {0, 32, 16, std::vector<uint32_t>(512, kOpaque), {}},
+      {"wider than tall",
+       {0, 32, 16, std::vector<uint32_t>(512, kOpaque), {}},
        "grass1.mdt must be 16x16 pixels or a whole multiple of that (32x32, 128x128, ...), not "
        "32x16"},
   };
@@ -211,7 +218,8 @@ TEST(PictureImport, RefusesAVastDeclaredSizeFromTheHeader) {
     WriteWholeFile(w.png, bytes);
     ToolRun run = RunAssetsTool("import-picture " + w.png + " grass1 " + w.assets + " " + w.data);
     EXPECT_EQ(run.status, 1) << side;
-    EXPECT_NE(run.output.find(w.png + ": the PNG declares more than 1024x1024 pixels"), std::string::npos)
+    EXPECT_NE(run.output.find(w.png + ": the PNG declares more than 1024x1024 pixels"),
+              std::string::npos)
         << run.output;
   }
 }
@@ -253,7 +261,8 @@ TEST(PictureImport, ANoChangeRoundTripOfEveryShippedPictureChangesNoByte) {
     const std::string png = out + "/" + stem + ".png";
     ToolRun exported = RunAssetsTool("export-picture " + data + " " + stem + " " + png);
     ASSERT_EQ(exported.status, 0) << exported.output;
-    ToolRun imported = RunAssetsTool("import-picture " + png + " " + stem + " " + assets + " " + data);
+    ToolRun imported =
+        RunAssetsTool("import-picture " + png + " " + stem + " " + assets + " " + data);
     ASSERT_EQ(imported.status, 0) << imported.output;
     EXPECT_EQ(ReadWholeFile(entry.path().string()),
               ReadWholeFile(kSource + "/assets/tiles/" + stem + ".txt"))
@@ -268,8 +277,12 @@ TEST(PictureImport, KeepsTheSourcesCommentAndLettersAndGivesANewColourANewOne) {
   Workspace w = SmallWorkspace("keep");
   constexpr uint32_t kOpaque = 0xFF000000;
   // The top-left pixel turns yellow (default entry 14), the rest stays.
-  WriteSpec(w.png, {1, 3, 2, {kOpaque | 0xFFFF55, kOpaque | kMoss1, kOpaque | kMoss2,
-                             kOpaque | kWhite, kOpaque | kMoss2, 0}, {}});
+  WriteSpec(w.png, {1,
+                    3,
+                    2,
+                    {kOpaque | 0xFFFF55, kOpaque | kMoss1, kOpaque | kMoss2, kOpaque | kWhite,
+                     kOpaque | kMoss2, 0},
+                    {}});
   ToolRun run = RunAssetsTool("import-picture " + w.png + " point " + w.assets + " " + w.data);
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(ReadWholeFile(w.assets + "/tiles/point.txt"),
@@ -280,8 +293,12 @@ TEST(PictureImport, KeepsTheSourcesCommentAndLettersAndGivesANewColourANewOne) {
 TEST(PictureImport, AFailedDataWriteLeavesTheSourceAsItWas) {
   Workspace w = SmallWorkspace("atomic");
   constexpr uint32_t kOpaque = 0xFF000000;
-  WriteSpec(w.png, {1, 3, 2, {kOpaque | kWhite, kOpaque | kWhite, kOpaque | kWhite,
-                             kOpaque | kWhite, kOpaque | kWhite, kOpaque | kWhite}, {}});
+  WriteSpec(w.png, {1,
+                    3,
+                    2,
+                    {kOpaque | kWhite, kOpaque | kWhite, kOpaque | kWhite, kOpaque | kWhite,
+                     kOpaque | kWhite, kOpaque | kWhite},
+                    {}});
   // A directory where the data file goes: its staged copy is written, the rename fails.
   fs::remove(w.data + "/tiles/point.mdt");
   fs::create_directories(w.data + "/tiles/point.mdt/held");

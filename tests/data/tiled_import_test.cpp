@@ -19,7 +19,8 @@ struct Exported {
 
 // The shipped data exported to Tiled, and a copy of the shipped sources to import into.
 Exported ExportShipped(const char* tag) {
-  Exported e{MakeScratchDir(std::string(tag) + "-tiled"), MakeScratchDir(std::string(tag) + "-assets")};
+  Exported e{MakeScratchDir(std::string(tag) + "-tiled"),
+             MakeScratchDir(std::string(tag) + "-assets")};
   fs::copy(kSource + "/assets", e.assets, fs::copy_options::recursive);
   ToolRun run = RunAssetsTool("export-tiled \"" + std::string(GLIMMER_DATA_DIR) + "\" " + e.dir);
   EXPECT_EQ(run.status, 0) << run.output;
@@ -65,8 +66,7 @@ TEST(TiledImport, AnEditedCellArrivesInTheSourceWithItsCommentsKept) {
   const std::string marker = "name=\"code\" type=\"int\" value=\"";
   const size_t at = tsx.find(marker) + marker.size();
   const std::string code = tsx.substr(at, tsx.find('"', at) - at);
-  WriteWholeFile(e.dir + "/castle1.tmx",
-                 Replaced(tmx, "<data", FirstCell(tmx) + ",", "1,"));
+  WriteWholeFile(e.dir + "/castle1.tmx", Replaced(tmx, "<data", FirstCell(tmx) + ",", "1,"));
   ToolRun run = RunAssetsTool("import-tiled " + e.dir + "/castle1.tmx " + e.assets);
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string before = ReadWholeFile(kSource + "/assets/maps/castle1.txt");
@@ -126,8 +126,8 @@ TEST(TiledImport, RefusesWhatTheGameCannotTake) {
       {"zlib-compressed data",
        [](const std::string& t) {
          size_t start = t.find("<data"), end = t.find("</data>") + 7;
-         return std::string(t).replace(start, end - start,
-                                       "<data encoding=\"base64\" compression=\"zlib\">eJw=</data>");
+         return std::string(t).replace(
+             start, end - start, "<data encoding=\"base64\" compression=\"zlib\">eJw=</data>");
        },
        "the tile layer data is base64 compressed with zlib, which the tool cannot read"},
   };

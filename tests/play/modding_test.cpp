@@ -44,8 +44,8 @@ void WriteRgbPng(const std::string& path, const RgbImage& png, int left, int top
 
 // The name of the picture a map code shows in a style, or "" for none.
 std::string PictureOf(int style, int code) {
-  const int index = TilePictureIndex(TileColumn(static_cast<int16_t>(style)),
-                                     static_cast<int16_t>(code));
+  const int index =
+      TilePictureIndex(TileColumn(static_cast<int16_t>(style)), static_cast<int16_t>(code));
   return index < 0 ? "" : std::string(PictureNames()[static_cast<size_t>(index)]);
 }
 
@@ -54,13 +54,13 @@ std::string PictureOf(int style, int code) {
 TEST(Modding, EveryColourOfASnapshotIsAnEntryOfTheToolsPaletteExport) {
   const PlayRun run = Play("space\nsnap:first\n");
   const std::string palettePng = MakeScratchDir("palette-export") + "/palette.png";
-  ToolRun exported = RunAssetsTool("export-palette \"" + std::string(GLIMMER_DATA_DIR) + "\" " +
-                                   palettePng);
+  ToolRun exported =
+      RunAssetsTool("export-palette \"" + std::string(GLIMMER_DATA_DIR) + "\" " + palettePng);
   ASSERT_EQ(exported.status, 0) << exported.output;
   const std::set<uint32_t> entries = Colours(ReadPng(palettePng));
   for (uint32_t colour : Colours(LoadSnapshotPng(run.outDir, "first"))) {
-    EXPECT_TRUE(entries.count(colour)) << std::hex << "snapshot colour #" << colour
-                                       << " is no entry of the exported palette";
+    EXPECT_TRUE(entries.count(colour))
+        << std::hex << "snapshot colour #" << colour << " is no entry of the exported palette";
   }
 }
 
@@ -76,8 +76,8 @@ TEST(Modding, ACellCutFromASnapshotImportsAsThePictureItShows) {
   for (int row = 0; row < 12 && name.empty(); ++row) {
     for (int column = 0; column < 20 && name.empty(); ++column) {
       if (column == 10 && (row == 5 || row == 6)) continue;
-      const std::string picture = PictureOf(map.style, map.At({first.Number("ViewX") + column,
-                                                               first.Number("ViewY") + row}));
+      const std::string picture = PictureOf(
+          map.style, map.At({first.Number("ViewX") + column, first.Number("ViewY") + row}));
       if (picture.empty()) continue;
       const std::vector<uint8_t> pixels = DumpData(DataPath("tiles/" + picture));
       if (std::find(pixels.begin() + 4, pixels.end(), 0) != pixels.end()) continue;
@@ -94,8 +94,10 @@ TEST(Modding, ACellCutFromASnapshotImportsAsThePictureItShows) {
   fs::copy_file(kSource + "/assets/palette.txt", assets + "/palette.txt");
   fs::remove(data + "/tiles/" + name);
   const std::string stem = fs::path(name).stem().string();
-  ToolRun imported = RunAssetsTool("import-picture " + cut + " " + stem + " " + assets + " " + data);
-  ASSERT_EQ(imported.status, 0) << name << " at (" << left << ", " << top << "): " << imported.output;
+  ToolRun imported =
+      RunAssetsTool("import-picture " + cut + " " + stem + " " + assets + " " + data);
+  ASSERT_EQ(imported.status, 0) << name << " at (" << left << ", " << top
+                                << "): " << imported.output;
   EXPECT_EQ(ReadWholeFile(data + "/tiles/" + name), ReadWholeFile(DataPath("tiles/" + name)))
       << name << " cut at (" << left << ", " << top << ")";
 }

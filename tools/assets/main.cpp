@@ -30,8 +30,8 @@ const std::vector<Command>& Commands() {
        "write the built-in character tables from rom8x8.txt and rom8x14.txt", 2, RunRomFont},
       {"export-picture", "export-picture DATA NAME OUT.png [--scale N]",
        "draw tiles/NAME (e.g. grass1.mdt) as an indexed PNG in the game palette, N times "
-       "enlarged (8 unless given); colour 0 is transparent", 3,
-       RunExportPicture},
+       "enlarged (8 unless given); colour 0 is transparent",
+       3, RunExportPicture},
       {"export-palette", "export-palette DATA OUT.png",
        "draw nmedia.pal as 16x16 swatches and write it beside as OUT.gpl for paint programs", 2,
        RunExportPalette},
@@ -43,8 +43,8 @@ const std::vector<Command>& Commands() {
        "every picture (scale 4), the palette, the font and every map as PNGs", 2, RunExportAll},
       {"import-picture", "import-picture IN.png NAME ASSETS DATA",
        "turn a PNG (indexed, RGB or RGBA; 16x16 or a whole multiple, as export-picture writes) "
-       "into assets/tiles/NAME.txt and data/tiles/NAME.mdt; transparent is colour 0", 4,
-       RunImportPicture},
+       "into assets/tiles/NAME.txt and data/tiles/NAME.mdt; transparent is colour 0",
+       4, RunImportPicture},
       {"export-tiled", "export-tiled DATA DIR",
        "write every map as DIR/NAME.tmx for Tiled, over one tileset (glimmerbrand.tsx and .png); "
        "codes without a picture get marked tiles showing the code",

@@ -53,8 +53,8 @@ void CheckStandsOn(const KnownMap& known, int viewX, int viewY, const std::strin
   int code = CodeAt(known.map, column, row);
   if (!IsPassable(static_cast<int16_t>(code))) {
     SourceError(known.path, 0,
-                how + " puts the hero on " + Cell(column, row) + ", code " +
-                    std::to_string(code) + ", which cannot be entered");
+                how + " puts the hero on " + Cell(column, row) + ", code " + std::to_string(code) +
+                    ", which cannot be entered");
   }
 }
 
@@ -66,7 +66,8 @@ std::string MapName(std::string_view file) {  // "maps\\castle1.map" -> "castle1
 void CheckArrivals(const std::map<std::string, KnownMap>& maps) {
   if (maps.count("gwendor")) {
     const KnownMap& start = maps.at("gwendor");
-    CheckStandsOn(start, start.map.viewX, start.map.viewY, "the start view, where the game begins,");
+    CheckStandsOn(start, start.map.viewX, start.map.viewY,
+                  "the start view, where the game begins,");
   }
   for (const auto& [name, known] : maps) {
     for (int row = 1; row <= known.map.rows; ++row) {
@@ -107,8 +108,8 @@ void CheckPictures(const std::map<std::string, KnownMap>& maps, const fs::path& 
         if (!talker && !IsWarpCode(code)) {
           continue;
         }
-        std::string what = std::string(talker ? "the character code " : "the warp code ") +
-                           std::to_string(code);
+        std::string what =
+            std::string(talker ? "the character code " : "the warp code ") + std::to_string(code);
         int index = TilePictureIndex(TileColumn(static_cast<int16_t>(known.map.style)),
                                      static_cast<int16_t>(code));
         if (index < 0) {

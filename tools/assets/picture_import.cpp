@@ -106,8 +106,8 @@ int BlockSize(const RgbaImage& png, const std::string& name, const std::vector<u
     bool uniform = true;
     for (int y = 0; y < png.height && uniform; ++y) {
       for (int x = 0; x < png.width && uniform; ++x) {
-        uniform = indices[y * png.width + x] ==
-                  indices[(y - y % block) * png.width + (x - x % block)];
+        uniform =
+            indices[y * png.width + x] == indices[(y - y % block) * png.width + (x - x % block)];
       }
     }
     if (uniform) {
@@ -119,8 +119,8 @@ int BlockSize(const RgbaImage& png, const std::string& name, const std::vector<u
 
 }  // namespace
 
-PictureSource PictureFromPng(const RgbaImage& png, const std::string& path,
-                             const std::string& name, const GamePalette& palette) {
+PictureSource PictureFromPng(const RgbaImage& png, const std::string& path, const std::string& name,
+                             const GamePalette& palette) {
   std::vector<uint32_t> colours = PixelColours(png, path);
   bool ownIndices = CarriesGamePalette(png, palette);
   std::vector<uint8_t> indices;

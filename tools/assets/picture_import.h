@@ -12,5 +12,5 @@
 // A fully transparent pixel is colour 0. Refused, naming `path`: a colour no entry has (with the
 // nearest entry), an index past the PNG's own palette, a size that is no whole multiple of the
 // picture's, a block of the multiple that is not one colour.
-PictureSource PictureFromPng(const RgbaImage& png, const std::string& path,
-                             const std::string& name, const GamePalette& palette);
+PictureSource PictureFromPng(const RgbaImage& png, const std::string& path, const std::string& name,
+                             const GamePalette& palette);

@@ -115,7 +115,8 @@ std::string PictureSourceText(const std::string& name, const PictureSource& pict
   if (!oldPath.empty() && ReadFileBytes(oldPath, oldBytes)) {
     old = ReadOldSource(oldPath, name, palette);
   }
-  bool sameSize = old && old->picture.width == picture.width && old->picture.height == picture.height;
+  bool sameSize =
+      old && old->picture.width == picture.width && old->picture.height == picture.height;
   if (sameSize && old->picture.pixels == picture.pixels) {
     return oldBytes;  // nothing changed: not one byte of the source either
   }

@@ -44,8 +44,8 @@ struct PngContext {
 [[noreturn]] void PngError(png_structp png, png_const_charp message) {
   auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
   if (context->overLimit) {
-    throw ToolError(context->path + ": the PNG declares more than " +
-                    std::to_string(kLargestPng) + "x" + std::to_string(kLargestPng) + " pixels");
+    throw ToolError(context->path + ": the PNG declares more than " + std::to_string(kLargestPng) +
+                    "x" + std::to_string(kLargestPng) + " pixels");
   }
   throw ToolError(context->path + ": " + message);
 }
@@ -145,7 +145,8 @@ void ReadIndexed(png_structp png, png_infop info, RgbaImage& image) {
 RgbaImage ReadPng(const std::string& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
-    ToolFail(path + (std::filesystem::exists(path, error) ? ": not a regular file" : ": no such file"));
+    ToolFail(path +
+             (std::filesystem::exists(path, error) ? ": not a regular file" : ": no such file"));
   }
   File file(std::fopen(path.c_str(), "rb"));
   if (!file) {

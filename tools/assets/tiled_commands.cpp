@@ -31,8 +31,8 @@ IndexedImage CellsPicture(const MapSource& map, const std::vector<GameTile>& til
   out.indices.resize(static_cast<size_t>(out.width) * out.height);
   for (int y = 0; y < out.height; ++y) {
     for (int x = 0; x < out.width; ++x) {
-      int id = TileFor(tiles, map.cells[static_cast<size_t>(y / 16) * map.columns + x / 16],
-                       map.style);
+      int id =
+          TileFor(tiles, map.cells[static_cast<size_t>(y / 16) * map.columns + x / 16], map.style);
       int sheetX = id % 16 * 16 + x % 16, sheetY = id / 16 * 16 + y % 16;
       out.indices[static_cast<size_t>(y) * out.width + x] =
           sheet.indices[static_cast<size_t>(sheetY) * sheet.width + sheetX];
@@ -84,8 +84,9 @@ int RunImportTiled(const CommandLine& line) {
   std::string name = fs::path(file).stem().string();
   const std::vector<std::string>& known = GameMapNames();
   if (std::find(known.begin(), known.end(), name) == known.end()) {
-    ToolFail(file + ": the game loads only the maps gwendor, castle1, castle2 and town1; name the "
-                    "file after one of them");
+    ToolFail(file +
+             ": the game loads only the maps gwendor, castle1, castle2 and town1; name the "
+             "file after one of them");
   }
   MapSource map = ReadTiledMap(file);
   fs::path sourcePath = fs::path(line.arguments[1]) / "maps" / (name + ".txt");

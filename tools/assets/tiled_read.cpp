@@ -169,7 +169,8 @@ TiledMap ReadTmx(const std::string& path) {
       } else {
         tileset = ReadTilesetFile((fs::path(path).parent_path() / source).string());
       }
-      tileset.firstGid = static_cast<uint32_t>(Number(path, Attribute(child, "firstgid"), "firstgid"));
+      tileset.firstGid =
+          static_cast<uint32_t>(Number(path, Attribute(child, "firstgid"), "firstgid"));
       map.tilesets.push_back(tileset);
     } else if (Named(child, "layer")) {
       ReadXmlLayer(path, child, map);
@@ -245,7 +246,8 @@ TiledMap ReadTmj(const std::string& path) {
   for (const Json& entry : root.value("tilesets", Json::array())) {
     TiledTileset tileset;
     if (entry.contains("source")) {
-      tileset = ReadTilesetFile((fs::path(path).parent_path() / entry["source"].get<std::string>()).string());
+      tileset = ReadTilesetFile(
+          (fs::path(path).parent_path() / entry["source"].get<std::string>()).string());
     } else {
       ReadJsonTileset(path, entry, tileset);
     }
@@ -349,8 +351,9 @@ MapSource CheckedMap(const std::string& path, const TiledMap& tiled) {
     }
     auto code = tileset.codes.find(gid - tileset.firstGid);
     if (gid < tileset.firstGid || code == tileset.codes.end()) {
-      Refuse(path, cell + (gid == 0 ? " is empty" : " holds tile " + std::to_string(gid) +
-                                                        ", which is not in the game's tileset"));
+      Refuse(path, cell + (gid == 0 ? " is empty"
+                                    : " holds tile " + std::to_string(gid) +
+                                          ", which is not in the game's tileset"));
     }
     map.cells.push_back(static_cast<int16_t>(code->second));
   }

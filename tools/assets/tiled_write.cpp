@@ -37,9 +37,15 @@ std::string WarpLabel(int code) {
 
 // What a cell's code is worth a label for, or "".
 std::pair<std::string, std::string> Marker(int code) {
-  if (code == 1001) return {"the king (talk: his dialogue)", "character"};
-  if (code == 1002) return {"the advisor (talk: his dialogue)", "character"};
-  if (code == 2000) return {"the magic shop (talk)", "shop"};
+  if (code == 1001) {
+    return {"the king (talk: his dialogue)", "character"};
+  }
+  if (code == 1002) {
+    return {"the advisor (talk: his dialogue)", "character"};
+  }
+  if (code == 2000) {
+    return {"the magic shop (talk)", "shop"};
+  }
   std::string warp = WarpLabel(code);
   return {warp, warp.empty() ? "" : "warp"};
 }
@@ -47,8 +53,7 @@ std::pair<std::string, std::string> Marker(int code) {
 struct ObjectLayer {
   xmlNodePtr group;
   int nextId = 1;
-  void Add(const std::string& name, const std::string& type, int x, int y, int width,
-           int height) {
+  void Add(const std::string& name, const std::string& type, int x, int y, int width, int height) {
     xmlNodePtr object = xmlNewChild(group, nullptr, BAD_CAST "object", nullptr);
     SetAttributes(object, {{"id", std::to_string(nextId++)},
                            {"name", name},
