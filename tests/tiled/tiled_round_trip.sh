@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Tiled export checked with the real Tiled: tmxrasterizer draws every exported map exactly as
 # the asset tool draws that map's cells; Tiled turns each .tmx into a .tmj and that back into a
-# .tmx; importing either gives the map it came from, so a rebuild leaves data/ byte for byte.
+# .tmx, and into a .tmj carrying the tileset inside; importing each gives the map it came from,
+# so a rebuild leaves data/ byte for byte.
 #   tiled_round_trip.sh ASSET_TOOL SOURCE_DIR
 # Exits 77 (skipped) when Tiled is not installed.
 set -euo pipefail
@@ -19,7 +20,7 @@ cp -r "$source/data" "$scratch/data"
 cp -r "$source/assets" "$scratch/assets"
 cd "$scratch"
 "$tool" export-tiled data tiled
-mkdir -p tiled/back
+mkdir -p tiled/back tiled/embedded
 failed=0
 for map in gwendor castle1 castle2 town1; do
   tmxrasterizer --hide-layer markers "tiled/$map.tmx" "rendered-$map.png" 2>/dev/null
@@ -32,7 +33,8 @@ for map in gwendor castle1 castle2 town1; do
   fi
   tiled --export-map "tiled/$map.tmx" "tiled/$map.tmj" 2>/dev/null
   tiled --export-map "tiled/$map.tmj" "tiled/back/$map.tmx" 2>/dev/null
-  for saved in "tiled/$map.tmj" "tiled/back/$map.tmx"; do
+  tiled --embed-tilesets --export-map "tiled/$map.tmx" "tiled/embedded/$map.tmj" 2>/dev/null
+  for saved in "tiled/$map.tmj" "tiled/back/$map.tmx" "tiled/embedded/$map.tmj"; do
     "$tool" import-tiled "$saved" assets >/dev/null
     if ! cmp -s "assets/maps/$map.txt" "$source/assets/maps/$map.txt"; then
       echo "FAIL $map: importing $saved changed assets/maps/$map.txt:"
@@ -41,7 +43,7 @@ for map in gwendor castle1 castle2 town1; do
       cp "$source/assets/maps/$map.txt" "assets/maps/$map.txt"
     fi
   done
-  echo "$map: $size, tmxrasterizer render = tool render ($differing pixels differ); .tmx -> .tmj -> .tmx imported unchanged"
+  echo "$map: $size, tmxrasterizer render = tool render ($differing pixels differ); .tmx -> .tmj -> .tmx and a .tmj with the tileset embedded imported unchanged"
 done
 "$tool" build assets data >/dev/null
 if ! diff -r "$source/data" data; then
