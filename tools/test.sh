@@ -144,6 +144,7 @@ run_stage() {
 
 stage normal   quick ""              normal_suite
 stage tiled    quick "tiled tmxrasterizer" label_suite tiled
+stage package  quick "cpack lintian appstreamcli desktop-file-validate Xvfb" tools/package-test.sh
 stage sanitize full  "clang clang++" sanitizer_suite
 stage fuzz     full  "clang clang++" fuzz_smoke
 

@@ -1,0 +1,80 @@
+# Installing and packaging: the three programs, the data under share/glimmerbrand (where the
+# installed window program starts), the desktop entry, the AppStream metainfo, two icons drawn
+# from the game's own pictures, the man page, and a Debian package through CPack.
+set(GLIMMER_APP_ID io.github.glimmerbrand.Glimmerbrand)
+set(dist ${PROJECT_SOURCE_DIR}/dist)
+set(generated ${PROJECT_BINARY_DIR}/dist)
+
+set(programs glimmerbrand-replay glimmerbrand-assets)
+if(GLIMMER_WITH_SDL)
+  list(PREPEND programs glimmerbrand)
+endif()
+install(TARGETS ${programs} RUNTIME DESTINATION ${GLIMMER_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/glimmerbrand)
+
+configure_file(${dist}/${GLIMMER_APP_ID}.metainfo.xml ${generated}/${GLIMMER_APP_ID}.metainfo.xml
+               @ONLY)
+configure_file(${dist}/glimmerbrand.6 ${generated}/glimmerbrand.6 @ONLY)
+configure_file(${dist}/changelog ${generated}/changelog @ONLY)
+
+# Debian wants man pages and the changelog compressed, without a time stamp.
+find_program(GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${generated}/glimmerbrand.6.gz ${generated}/changelog.gz
+  COMMAND ${GZIP} -9nkf ${generated}/glimmerbrand.6 ${generated}/changelog
+  DEPENDS ${generated}/glimmerbrand.6 ${generated}/changelog)
+
+# The icons: Brek facing the player on a grass cell, the game's own 16x16 pictures enlarged 4
+# and 16 times by the asset tool (sharp pixels, as in the game), put together by ImageMagick.
+find_program(GLIMMER_CONVERT convert)
+set(icons)
+if(GLIMMER_CONVERT)
+  foreach(size 64 256)
+    math(EXPR factor "${size} / 16")
+    set(icon ${generated}/icon-${size}.png)
+    add_custom_command(OUTPUT ${icon}
+      COMMAND glimmerbrand-assets export-picture ${PROJECT_SOURCE_DIR}/data grass1.mdt
+              ${generated}/grass-${size}.png --scale ${factor}
+      COMMAND glimmerbrand-assets export-picture ${PROJECT_SOURCE_DIR}/data yf1.mdt
+              ${generated}/hero-${size}.png --scale ${factor}
+      COMMAND ${GLIMMER_CONVERT} ${generated}/grass-${size}.png ${generated}/hero-${size}.png
+              -composite -strip -define png:color-type=6 ${icon}
+      DEPENDS glimmerbrand-assets ${PROJECT_SOURCE_DIR}/data/tiles/grass1.mdt
+              ${PROJECT_SOURCE_DIR}/data/tiles/yf1.mdt ${PROJECT_SOURCE_DIR}/data/nmedia.pal)
+    list(APPEND icons ${icon})
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${GLIMMER_APP_ID}.png)
+  endforeach()
+else()
+  message(WARNING "ImageMagick's convert is missing: the install has no icons")
+endif()
+add_custom_target(glimmer_dist ALL DEPENDS ${icons} ${generated}/glimmerbrand.6.gz
+                  ${generated}/changelog.gz)
+
+install(FILES ${dist}/${GLIMMER_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${generated}/${GLIMMER_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${generated}/glimmerbrand.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${generated}/changelog.gz ${dist}/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glimmerbrand)
+
+# cpack -G DEB in the build directory.
+set(CPACK_PACKAGE_NAME glimmerbrand)
+set(CPACK_PACKAGE_VENDOR "Glimmerbrand developers")
+set(CPACK_PACKAGE_CONTACT "Glimmerbrand developers <glimmerbrand@users.noreply.github.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small tile RPG in the classic 320x200 palette mode")
+# CPack puts the summary in front as the synopsis line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "The hero Brek walks a smoothly scrolling overworld, enters a two-floor castle
+and a town through palette fades, talks to the king and his advisor and visits
+a magic shop. Keyboard or gamepad; F12 screenshots; recorded plays replay
+headless with glimmerbrand-replay.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY glimmerbrand)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+set(CPACK_GENERATOR DEB)
+include(CPack)
