@@ -18,6 +18,11 @@ struct Warp {
 // The six warps in the order CheckWarps tests them.
 const std::array<Warp, 6>& WarpTable();
 
+// Tests every warp in table order, each against the grid the warps before it left, so a warp that
+// lands on a later warp's code warps again.
 void CheckWarps();
+// Fades to black (FadeOut(100)), draws the view while the screen is dark, fades in to nmedia.
 void MapTransition();
+// A new all-zero grid loaded from `fileName`, the view placed at `startView` (or where the file
+// says), then MapTransition.
 void ChangeMap(std::string_view fileName, std::optional<ViewPosition> startView);
