@@ -1,8 +1,9 @@
 // Which picture each tile code shows in each map style.
+#include "game/tile_table.h"
+
 #include <array>
 #include <string_view>
 
-#include "game/tile_table.h"
 #include "gfx/tiles.h"
 
 namespace {
@@ -13,6 +14,7 @@ struct TileRow {
 };
 
 // The rows the styles 0, 1 and 3 share; codes 0 and -99 differ by style and are added below.
+// clang-format off
 constexpr std::array<TileRow, 40> kSharedTiles = {{
     {-35, "bedbot.mdt"},   {-34, "bedtop.mdt"},   {-33, "cwall.mdt"},    {-29, "redgem.mdt"},
     {-28, "ledgem.mdt"},   {-27, "uedgem.mdt"},   {-26, "dedgem.mdt"},   {-20, "mountain.mdt"},
@@ -25,6 +27,7 @@ constexpr std::array<TileRow, 40> kSharedTiles = {{
     {200, "castle1.mdt"},  {201, "village.mdt"},  {300, "floor1.mdt"},   {301, "grass1.mdt"},
     {400, "sup1.mdt"},     {401, "sdown1.mdt"},   {1001, "king1.mdt"},   {1002, "advisor.mdt"},
 }};
+// clang-format on
 
 // The empty cell (code 0) is each style's ground: grass, water or sky. Code -99 is sky in the
 // sky style and shows nothing in the others.

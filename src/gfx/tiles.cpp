@@ -7,6 +7,7 @@
 
 namespace {
 
+// clang-format off
 constexpr std::array<std::string_view, kPictureCount> kPictureNames = {
     "grass1.mdt",   "water1.mdt",  "tree1.mdt",    "castle1.mdt",  "ledge.mdt",    "redge.mdt",
     "luedge.mdt",   "ruedge.mdt",  "ldedge.mdt",   "rdedge.mdt",   "dedge.mdt",    "uedge.mdt",
@@ -19,6 +20,7 @@ constexpr std::array<std::string_view, kPictureCount> kPictureNames = {
     "yr2mask.mdt",  "yb2.mdt",     "yb2mask.mdt",  "yf2.mdt",      "yf2mask.mdt",  "yl2.mdt",
     "yl2mask.mdt",  "point.mdt",
 };
+// clang-format on
 
 // Zero-filled at start-up; filled once by LoadTiles and only read afterwards.
 std::array<ImageBuffer, kPictureCount> pictureBuffers{};

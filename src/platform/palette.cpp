@@ -10,6 +10,7 @@ namespace {
 
 // Entries 0..15 the 16 standard colours, 16..31 a grey ramp, 32..247 nine 24-step colour wheels
 // (three brightnesses at three saturations), 248..255 black.
+// clang-format off
 constexpr DisplayPalette kDefaultPalette = {{
     {0, 0, 0}, {0, 0, 42}, {0, 42, 0}, {0, 42, 42},  // 0..3
     {42, 0, 0}, {42, 0, 42}, {42, 21, 0}, {42, 42, 42},  // 4..7
@@ -76,6 +77,7 @@ constexpr DisplayPalette kDefaultPalette = {{
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},  // 248..251
     {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},  // 252..255
 }};
+// clang-format on
 
 DisplayPalette currentPalette = kDefaultPalette;
 

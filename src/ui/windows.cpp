@@ -29,8 +29,7 @@ void TypeText(std::string_view text, int16_t y) {
   int x = 5;
   for (const char character : text) {
     // Past the right edge nothing shows; the column is held there so it stays in 16 bits.
-    DrawText(std::string_view(&character, 1), 15, static_cast<int16_t>(std::min(x, 32000)), y,
-             1);
+    DrawText(std::string_view(&character, 1), 15, static_cast<int16_t>(std::min(x, 32000)), y, 1);
     TypeDelay(kTypingDelay);
     x += 6;
   }

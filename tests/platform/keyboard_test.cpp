@@ -34,8 +34,8 @@ TEST(KeyNames, AreThePcKeyboardBytes) {
     const std::string& key;
     std::string bytes;
   } cases[] = {
-      {kUpKey, "\0H"s},    {kDownKey, "\0P"s},  {kLeftKey, "\0K"s},  {kRightKey, "\0M"s},
-      {kF1Key, "\0;"s},    {kEscapeKey, "\x1b"}, {kSpaceKey, " "},    {kEnterKey, "\r"},
+      {kUpKey, "\0H"s}, {kDownKey, "\0P"s},   {kLeftKey, "\0K"s}, {kRightKey, "\0M"s},
+      {kF1Key, "\0;"s}, {kEscapeKey, "\x1b"}, {kSpaceKey, " "},   {kEnterKey, "\r"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.key, c.bytes);
 }

@@ -1,6 +1,4 @@
 // The headless runner: scripts and key tokens, snapshot files, and whole plays through it.
-#include "app/replay.h"
-
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 #include <set>
 
 #include "app/png_writer.h"
+#include "app/replay.h"
 #include "game/game_state.h"
 #include "game/startup.h"
 #include "platform/headless_host.h"
