@@ -101,16 +101,37 @@ void SharpScaler::ScaleAcross(const uint32_t* from, uint32_t* out) const {
   }
 }
 
+// Each source pixel looked up and written `Factor` times: the common whole-factor widths
+// (960 and 1280 from 320) need neither the gather nor its index table.
+template <int Factor>
+void WidenRow(const uint8_t* from, size_t width, uint8_t mask, const ScreenColours& colours,
+              uint32_t* out) {
+  for (size_t x = 0; x < width; ++x) {
+    const uint32_t colour = colours[from[x] & mask];
+    for (int k = 0; k < Factor; ++k) out[x * Factor + k] = colour;
+  }
+}
+
 const uint32_t* SharpScaler::ScaledRow(const uint8_t* pixels, uint8_t mask,
                                        const ScreenColours& colours, int source) {
   const size_t slot = static_cast<size_t>(source & 1);
   uint32_t* row = scaled_[slot].data();
   if (scaledSource_[slot] == source) return row;
+  scaledSource_[slot] = source;
   const size_t width = static_cast<size_t>(sourceWidth_);
   const uint8_t* from = pixels + static_cast<size_t>(source) * width;
+  const bool whole = blendedColumns_.empty() && columns_.size() % width == 0;
+  switch (whole ? columns_.size() / width : 0) {
+    case 1: WidenRow<1>(from, width, mask, colours, row); return row;
+    case 2: WidenRow<2>(from, width, mask, colours, row); return row;
+    case 3: WidenRow<3>(from, width, mask, colours, row); return row;
+    case 4: WidenRow<4>(from, width, mask, colours, row); return row;
+    case 5: WidenRow<5>(from, width, mask, colours, row); return row;
+    case 6: WidenRow<6>(from, width, mask, colours, row); return row;
+    default: break;
+  }
   for (size_t x = 0; x < width; ++x) sourceRow_[x] = colours[from[x] & mask];
   ScaleAcross(sourceRow_.data(), row);
-  scaledSource_[slot] = source;
   return row;
 }
 

@@ -136,6 +136,17 @@ TEST(SharpScaler, WritesOnlyTheRowsAsked) {
     }
     return -1;
   };
+  // Three screen columns a source column (a whole factor, widened without the column table):
+  // unblended rows show their source pixels.
+  for (int y = 0; y < 36; ++y) {
+    const ScaleStep step = scaler.Rows()[static_cast<size_t>(y)];
+    if (step.blend != 0) continue;
+    for (int x = 0; x < 48; ++x) {
+      ASSERT_EQ(full[static_cast<size_t>(y * 48 + x)],
+                colours[pixels[static_cast<size_t>(step.source * 16 + x / 3)]])
+          << x << "," << y;
+    }
+  }
   for (int y = 0; y < 36; ++y) {
     const ScaleStep step = scaler.Rows()[static_cast<size_t>(y)];
     if (step.blend == 0) continue;
