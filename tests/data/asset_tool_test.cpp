@@ -123,11 +123,15 @@ TEST(AssetTool, RefusesBadSourcesNamingFileAndLine) {
 // A source that is a FIFO or a directory is refused by name; neither hangs nor reads as empty.
 TEST(AssetTool, RefusesASourceThatIsNoRegularFile) {
   struct Case {
-    const char* file;
-    bool fifo;  // else a directory
+    const char* file;     // below the assets directory
+    bool fifo;            // else a directory
+    const char* command;  // run with the assets and data directories; the file is its input
   };
   const Case cases[] = {
-      {"palette.txt", true}, {"palette.txt", false}, {"dialogue.txt", true}, {"dialogue.txt", false}};
+      {"palette.txt", true, "build"},          {"palette.txt", false, "build"},
+      {"dialogue.txt", true, "build"},         {"dialogue.txt", false, "build"},
+      {"in.png", true, "import-picture"},      {"in.png", false, "import-picture"},
+      {"town1.tmx", true, "import-tiled"},     {"town1.tmx", false, "import-tiled"}};
   for (const Case& c : cases) {
     std::string assets = MakeScratchDir("assets-special"), data = MakeScratchDir("data-special");
     if (std::string(c.file) != "palette.txt") {
@@ -139,7 +143,11 @@ TEST(AssetTool, RefusesASourceThatIsNoRegularFile) {
     } else {
       fs::create_directory(path);
     }
-    ToolRun run = RunAssetsTool("build " + assets + " " + data);
+    const std::string command = c.command;
+    ToolRun run = RunAssetsTool(command == "build"            ? "build " + assets + " " + data
+                                : command == "import-picture" ? "import-picture " + path +
+                                                                    " grass1 " + assets + " " + data
+                                                              : "import-tiled " + path + " " + assets);
     EXPECT_EQ(run.status, 1) << c.file << (c.fifo ? " (FIFO): " : " (directory): ") << run.output;
     EXPECT_EQ(run.output, "glimmerbrand-assets: " + path + ": not a regular file\n");
   }

@@ -22,8 +22,9 @@ int RunImportPicture(const CommandLine& line) {
   if (PictureIndex(name + ".mdt") < 0) {
     ToolFail(name + ".mdt is not one of the game's 56 pictures");
   }
+  RgbaImage png = ReadPng(pngPath);  // refused before anything else is read
   GamePalette palette = LoadGamePalette(data.string());
-  PictureSource picture = PictureFromPng(ReadPng(pngPath), pngPath, name + ".mdt", palette);
+  PictureSource picture = PictureFromPng(png, pngPath, name + ".mdt", palette);
 
   // Colour names come from the palette source when there is one, numbers otherwise.
   fs::path paletteSource = assets / "palette.txt";
