@@ -18,8 +18,7 @@ void SetUpCommandLine(CLI::App& app) {
                        "Print the version and exit");
 }
 
-std::optional<CommandLineEnd> ParseCommandLine(CLI::App& app, int argc,
-                                               const char* const* argv) {
+std::optional<CommandLineEnd> ParseCommandLine(CLI::App& app, int argc, const char* const* argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {

@@ -27,13 +27,15 @@ void DescribeOptions(CLI::App& app, Options& options) {
   app.add_option("--data", options.dataDir, "Start the game in DIR, its data directory (default .)")
       ->type_name("DIR")
       ->check(CLI::ExistingDirectory.description(""));
-  app.add_option("--out", options.outDir, "Write the snapshots into DIR, made if missing (default .)")
+  app.add_option("--out", options.outDir,
+                 "Write the snapshots into DIR, made if missing (default .)")
       ->type_name("DIR");
   app.add_flag("--hash", options.hash,
                "Print the hash of the last frame and palette, as the window program does");
   app.add_option("SCRIPT", options.script, "The key script to play")->type_name("")->required();
-  app.footer("Script lines are batches of tokens: keys (up down left right esc space enter f1, a "
-             "character, char:N, scan:N), snap:NAME and idle:N; see the README.");
+  app.footer(
+      "Script lines are batches of tokens: keys (up down left right esc space enter f1, a "
+      "character, char:N, scan:N), snap:NAME and idle:N; see the README.");
 }
 
 // Empty when the snapshots can be written into `dir` (made when missing); else why not.
@@ -42,7 +44,8 @@ std::string OutDirProblem(const std::string& dir) {
   std::filesystem::create_directories(dir, error);
   if (error) return "cannot use --out " + dir + ": " + error.message();
   if (access(dir.c_str(), W_OK | X_OK) != 0) {
-    return "cannot use --out " + dir + ": " + std::error_code(errno, std::generic_category()).message();
+    return "cannot use --out " + dir + ": " +
+           std::error_code(errno, std::generic_category()).message();
   }
   return "";
 }

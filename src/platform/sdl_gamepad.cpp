@@ -66,11 +66,8 @@ void SdlHost::HandlePadEvent(const SDL_Event& event) {
       if (!key.empty()) repeat_.Release(PadSource(event.cbutton.which, key));
       break;
     }
-    case SDL_CONTROLLERAXISMOTION:
-      HandleStick(event.caxis);
-      break;
-    default:
-      break;
+    case SDL_CONTROLLERAXISMOTION: HandleStick(event.caxis); break;
+    default: break;
   }
 }
 

@@ -49,7 +49,8 @@ std::string WriteIndexedPng(const fs::path& path, int width, int height,
                             int colours) {
   std::vector<uint8_t> map;
   for (int i = 0; i < colours; ++i) {
-    map.insert(map.end(), {Widen6To8(palette[i].r), Widen6To8(palette[i].g), Widen6To8(palette[i].b)});
+    map.insert(map.end(),
+               {Widen6To8(palette[i].r), Widen6To8(palette[i].g), Widen6To8(palette[i].b)});
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -57,8 +58,8 @@ std::string WriteIndexedPng(const fs::path& path, int width, int height,
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = static_cast<png_uint_32>(colours);
-  const bool written = png_image_write_to_file(&image, path.c_str(), 0, indices.data(), width,
-                                               map.data()) != 0;
+  const bool written =
+      png_image_write_to_file(&image, path.c_str(), 0, indices.data(), width, map.data()) != 0;
   const std::string reason = written ? "" : image.message;
   png_image_free(&image);
   return reason;

@@ -2,6 +2,7 @@
 // status it ends with. The window program runs without a display here, so a case that got as far
 // as opening a window would end with the game's display error instead.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,8 +10,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/test_support.h"
 
@@ -71,8 +70,8 @@ struct Case {
   std::string what;
   std::vector<std::string> arguments;
   int status;
-  std::string outStart;    // standard output begins with this ("" : it is empty)
-  std::string errLine;     // the first line of standard error ("" : it is empty)
+  std::string outStart;  // standard output begins with this ("" : it is empty)
+  std::string errLine;   // the first line of standard error ("" : it is empty)
 };
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -105,20 +104,45 @@ TEST(WindowCommandLine, EachOptionProblemEndsBeforeAWindowOpens) {
       {"help", {"--help"}, 0, "Glimmerbrand: a small tile RPG", ""},
       {"help lists the options", {"-h"}, 0, "Glimmerbrand", ""},
       {"version", {"--version"}, 0, "glimmerbrand " + kVersion + "\n", ""},
-      {"unknown option", {"--bogus"}, 2, "",
+      {"unknown option",
+       {"--bogus"},
+       2,
+       "",
        "glimmerbrand: The following argument was not expected: --bogus"},
-      {"scale zero", {"--scale", "0"}, 2, "",
+      {"scale zero",
+       {"--scale", "0"},
+       2,
+       "",
        "glimmerbrand: --scale: N must be a whole number from 1 up, not '0'"},
-      {"scale not a number", {"--scale", "big"}, 2, "",
+      {"scale not a number",
+       {"--scale", "big"},
+       2,
+       "",
        "glimmerbrand: --scale: N must be a whole number from 1 up, not 'big'"},
-      {"scale with a fraction", {"--scale=2.5"}, 2, "",
+      {"scale with a fraction",
+       {"--scale=2.5"},
+       2,
+       "",
        "glimmerbrand: --scale: N must be a whole number from 1 up, not '2.5'"},
-      {"scale without its value", {"--scale"}, 2, "", "glimmerbrand: --scale: 1 required N missing"},
-      {"data to a missing directory", {"--data", kMissing}, 2, "",
+      {"scale without its value",
+       {"--scale"},
+       2,
+       "",
+       "glimmerbrand: --scale: 1 required N missing"},
+      {"data to a missing directory",
+       {"--data", kMissing},
+       2,
+       "",
        "glimmerbrand: --data: Directory does not exist: " + kMissing},
-      {"record into a missing directory", {"--record", kMissing + "/play.txt"}, 2, "",
+      {"record into a missing directory",
+       {"--record", kMissing + "/play.txt"},
+       2,
+       "",
        "glimmerbrand: cannot write --record " + kMissing + "/play.txt: No such file or directory"},
-      {"a stray argument", {"maps"}, 2, "",
+      {"a stray argument",
+       {"maps"},
+       2,
+       "",
        "glimmerbrand: The following argument was not expected: maps"},
   };
   for (const Case& c : cases) Check(game, "glimmerbrand", c);
@@ -130,8 +154,8 @@ TEST(WindowCommandLine, GoodOptionsGetAsFarAsTheDisplay) {
   const std::string game = GLIMMER_GAME;
   if (game.empty()) GTEST_SKIP() << "the window program is not built";
   const std::string record = MakeScratchDir("command-line-record") + "/play.txt";
-  const Outcome outcome = RunProgram(game, {"--data", GLIMMER_DATA_DIR, "--fullscreen", "--scale", "2",
-                                     "--integer-scale", "--record", record});
+  const Outcome outcome = RunProgram(game, {"--data", GLIMMER_DATA_DIR, "--fullscreen", "--scale",
+                                            "2", "--integer-scale", "--record", record});
   EXPECT_EQ(outcome.status, 5) << outcome.err;
   EXPECT_EQ(outcome.err.find("usage:"), std::string::npos) << outcome.err;
   EXPECT_EQ(ReadWholeFile(record).rfind("# A play recorded by glimmerbrand", 0), 0u);
@@ -144,14 +168,26 @@ TEST(ReplayCommandLine, HelpVersionAndUnusablePaths) {
   const Case cases[] = {
       {"help", {"--help"}, 0, "Plays a key script through Glimmerbrand", ""},
       {"version", {"--version"}, 0, "glimmerbrand-replay " + kVersion + "\n", ""},
-      {"unknown option", {"--bogus", script}, 2, "",
+      {"unknown option",
+       {"--bogus", script},
+       2,
+       "",
        "glimmerbrand-replay: The following argument was not expected: --bogus"},
       {"no script", {}, 2, "", "glimmerbrand-replay: SCRIPT is required"},
-      {"data to a missing directory", {"--data", kMissing, script}, 2, "",
+      {"data to a missing directory",
+       {"--data", kMissing, script},
+       2,
+       "",
        "glimmerbrand-replay: --data: Directory does not exist: " + kMissing},
-      {"out below a file", {"--out", fileAsDir, script}, 2, "",
+      {"out below a file",
+       {"--out", fileAsDir, script},
+       2,
+       "",
        "glimmerbrand-replay: cannot use --out " + fileAsDir + ": Not a directory"},
-      {"a missing script", {kMissing + "/play.txt"}, 2, "",
+      {"a missing script",
+       {kMissing + "/play.txt"},
+       2,
+       "",
        "glimmerbrand-replay: script " + kMissing + "/play.txt: no such file"},
   };
   for (const Case& c : cases) Check(GLIMMER_REPLAY, "glimmerbrand-replay", c);

@@ -1,11 +1,11 @@
 // Recorded plays: the recorder's lines, the runner's idle: token that takes each key at the
 // same point of the game, and the hash both programs print.
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/frame_hash.h"
 #include "app/play_recorder.h"
@@ -39,9 +39,13 @@ TEST(RecordedPlay, IdleTokensAreCheckedLikeEveryOtherToken) {
     const char* token;
     std::optional<int> count;
   };
-  const Case cases[] = {{"idle:0", 0},      {"idle:17", 17},     {"idle:", std::nullopt},
-                        {"idle:-1", std::nullopt}, {"idle:3x", std::nullopt},
-                        {"idle:99999999999", std::nullopt}, {"idles:3", std::nullopt}};
+  const Case cases[] = {{"idle:0", 0},
+                        {"idle:17", 17},
+                        {"idle:", std::nullopt},
+                        {"idle:-1", std::nullopt},
+                        {"idle:3x", std::nullopt},
+                        {"idle:99999999999", std::nullopt},
+                        {"idles:3", std::nullopt}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
     EXPECT_EQ(IdleCount(c.token), c.count);

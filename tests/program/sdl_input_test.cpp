@@ -2,13 +2,12 @@
 // controller (SDL_JoystickAttachVirtualEx) and synthetic key events going through the real
 // event path of SdlHost, and the host's own key repeat on a virtual clock.
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/key_repeat.h"
 #include "platform/keys.h"
@@ -29,12 +28,12 @@ TEST(KeyRepeat, AHeldDirectionRepeatsAfterTheDelayThenAtTheRateAndStopsWhenLetGo
     std::optional<std::string> key;
   };
   const Step steps[] = {
-      {1000 * kMs, std::nullopt},            // the press itself was queued by the host
-      {1199 * kMs, std::nullopt},            // before the delay
-      {1200 * kMs, kRightKey},               // the first repeat
-      {1210 * kMs, std::nullopt},            // within the interval
+      {1000 * kMs, std::nullopt},  // the press itself was queued by the host
+      {1199 * kMs, std::nullopt},  // before the delay
+      {1200 * kMs, kRightKey},     // the first repeat
+      {1210 * kMs, std::nullopt},  // within the interval
       {1200 * kMs + KeyRepeat::kInterval, kRightKey},
-      {2000 * kMs, kRightKey},               // after a long busy stretch: one key only
+      {2000 * kMs, kRightKey},  // after a long busy stretch: one key only
       {2001 * kMs, std::nullopt},
   };
   for (const Step& step : steps) {
@@ -146,10 +145,14 @@ TEST_F(HostInput, PadButtonsGiveTheirKeysOnce) {
     std::vector<std::string> keys;
   };
   const Case cases[] = {
-      {SDL_CONTROLLER_BUTTON_A, {kSpaceKey}},        {SDL_CONTROLLER_BUTTON_B, {kEscapeKey}},
-      {SDL_CONTROLLER_BUTTON_START, {kEscapeKey}},   {SDL_CONTROLLER_BUTTON_Y, {"m"}},
-      {SDL_CONTROLLER_BUTTON_DPAD_UP, {kUpKey}},     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {kLeftKey}},
-      {SDL_CONTROLLER_BUTTON_X, {}},                 {SDL_CONTROLLER_BUTTON_BACK, {}},
+      {SDL_CONTROLLER_BUTTON_A, {kSpaceKey}},
+      {SDL_CONTROLLER_BUTTON_B, {kEscapeKey}},
+      {SDL_CONTROLLER_BUTTON_START, {kEscapeKey}},
+      {SDL_CONTROLLER_BUTTON_Y, {"m"}},
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, {kUpKey}},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {kLeftKey}},
+      {SDL_CONTROLLER_BUTTON_X, {}},
+      {SDL_CONTROLLER_BUTTON_BACK, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
