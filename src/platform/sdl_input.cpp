@@ -19,6 +19,7 @@ namespace {
 
 constexpr int64_t kMillisecond = 1'000'000;
 constexpr int64_t kLongestBlock = 100 * kMillisecond;  // before the waits look again
+constexpr int64_t kPadPoll = 10 * kMillisecond;        // between looks while a pad is open
 
 // Terminal input without echo or line buffering while a key is awaited there.
 class RawTerminal {
@@ -50,6 +51,10 @@ void SdlHost::Block(int64_t nanos, bool watchTerminal) {
     RawTerminal raw;
     pollfd input{0, POLLIN, 0};
     if (poll(&input, 1, static_cast<int>(std::max<int64_t>(millis, 1))) > 0) ReadTerminalKeys();
+  } else if (!pads_.empty()) {
+    // With a pad open SDL's event wait polls the pads every millisecond; polling them at 100 Hz
+    // here instead answers a button within 10 ms for a tenth of the wake-ups.
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(nanos, kPadPoll)));
   } else if (videoReady_ && millis >= 2) {
     // Wake a millisecond early; the last stretch is slept precisely below on the next pass.
     SDL_WaitEventTimeout(nullptr, static_cast<int>(millis - 1));
