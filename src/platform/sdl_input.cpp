@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/keys.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_keys.h"
 
@@ -69,7 +70,7 @@ void SdlHost::ReadTerminalKeys() {
   if (count <= 0) {
     // End of input still ends a wait for a key press, once.
     terminalOpen_ = false;
-    QueueKey("\r");
+    QueueKey(kEnterKey);
     keyQueued_ = true;
     return;
   }

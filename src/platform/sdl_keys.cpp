@@ -10,8 +10,6 @@
 
 namespace {
 
-std::string Scan(int code) { return std::string{'\0', static_cast<char>(code)}; }
-
 // Keys without a character code: the PC keyboard's scan codes.
 int ScanCodeOf(SDL_Scancode key, bool numLock) {
   switch (key) {
@@ -89,19 +87,21 @@ std::string KeyString(const SDL_Keysym& sym) {
   const bool alt = (sym.mod & KMOD_ALT) != 0;
   const bool numLock = (sym.mod & KMOD_NUM) != 0;
   if (const char c = KeypadCharacter(sym.scancode, numLock)) return std::string(1, c);
-  if (const int scan = ScanCodeOf(sym.scancode, numLock)) return Scan(scan);
+  if (const int scan = ScanCodeOf(sym.scancode, numLock)) {
+    return ScanKey(static_cast<uint8_t>(scan));
+  }
   const SDL_Keycode code = sym.sym;
   switch (code) {
     case SDLK_ESCAPE: return kEscapeKey;
     case SDLK_RETURN: return kEnterKey;
     case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return shift ? Scan(15) : "\t";
+    case SDLK_TAB: return shift ? ScanKey(15) : "\t";
     case SDLK_SPACE: return kSpaceKey;
     default: break;
   }
   if (code >= SDLK_a && code <= SDLK_z) {
     const char lower = static_cast<char>(code);
-    if (alt) return Scan(LetterScanCode(lower));
+    if (alt) return ScanKey(static_cast<uint8_t>(LetterScanCode(lower)));
     if (ctrl) return std::string(1, static_cast<char>(lower - 'a' + 1));
     const bool upper = shift != ((sym.mod & KMOD_CAPS) != 0);
     return std::string(1, upper ? static_cast<char>(lower - 'a' + 'A') : lower);
