@@ -60,7 +60,7 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
   }
   int status = 0;
   waitpid(child, &status, 0);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  outcome.status = ProcessExitStatus(status);
   outcome.out = ReadWholeFile(outPath);
   outcome.err = ReadWholeFile(errPath);
   return outcome;
