@@ -98,29 +98,37 @@ std::vector<ScriptBatch> ParseScript(std::string_view text) {
   return batches;
 }
 
+namespace {
+
+// The script's names for keys, both ways: a token reads as its key, a key is written as its name.
+struct NamedKey {
+  std::string_view token;
+  const std::string& key;
+};
+const NamedKey kNamedKeys[] = {
+    {"up", kUpKey}, {"down", kDownKey},  {"left", kLeftKey},   {"right", kRightKey},
+    {"f1", kF1Key}, {"esc", kEscapeKey}, {"space", kSpaceKey}, {"enter", kEnterKey},
+};
+
+}  // namespace
+
 std::optional<std::string> KeyForToken(std::string_view token) {
-  struct Named {
-    std::string_view token;
-    std::string key;
-  };
-  static const Named kNamed[] = {
-      {"up", kUpKey},   {"down", kDownKey},     {"left", kLeftKey},   {"right", kRightKey},
-      {"f1", kF1Key},   {"esc", kEscapeKey},    {"space", kSpaceKey}, {"enter", kEnterKey},
-  };
-  for (const Named& named : kNamed) {
+  for (const NamedKey& named : kNamedKeys) {
     if (token == named.token) return named.key;
   }
   if (token.size() == 1 && token[0] > ' ' && token[0] < 0x7f) return std::string(token);
   if (const int code = CodeAfter(token, "char:"); code > 0) {
     return std::string(1, static_cast<char>(code));
   }
-  if (const int scan = CodeAfter(token, "scan:"); scan >= 0) return ScanKey(static_cast<uint8_t>(scan));
+  if (const int scan = CodeAfter(token, "scan:"); scan >= 0) {
+    return ScanKey(static_cast<uint8_t>(scan));
+  }
   return std::nullopt;
 }
 
 std::string TokenForKey(std::string_view key) {
-  for (const std::string_view name : {"up", "down", "left", "right", "f1", "esc", "space", "enter"}) {
-    if (KeyForToken(name) == key) return std::string(name);
+  for (const NamedKey& named : kNamedKeys) {
+    if (key == named.key) return std::string(named.token);
   }
   if (key.size() == 2 && key[0] == '\0') {
     return "scan:" + std::to_string(static_cast<uint8_t>(key[1]));
