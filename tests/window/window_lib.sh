@@ -118,10 +118,17 @@ find_window() {
   fail "no window titled $WINDOW_NAME appeared within 30 s"
 }
 
-# Presses keys (xdotool key names) in the game's window.
+# Presses keys (xdotool key names) in the game's window, one after another 30 ms apart. Each is
+# a tap: released at once after it is pressed, with no pause between the two (the host walks on
+# by itself while an arrow is held 200 ms, which a loaded machine could otherwise stretch a tap
+# into). Hold a key with xdotool keydown and keyup.
 press() {
-  game_alive || fail "the game ended before the keys $*"
-  xdotool key --delay 30 "$@"
+  local key
+  for key in "$@"; do
+    game_alive || fail "the game ended before the key $key"
+    xdotool key --delay 0 "$key"
+    sleep 0.03
+  done
 }
 
 # shot FILE: the window's picture as it stands. (import spins for ever on a window that is
