@@ -14,14 +14,20 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADI
 
 configure_file(${dist}/${GLIMMER_APP_ID}.metainfo.xml ${generated}/${GLIMMER_APP_ID}.metainfo.xml
                @ONLY)
-configure_file(${dist}/glimmerbrand.6 ${generated}/glimmerbrand.6 @ONLY)
 configure_file(${dist}/changelog ${generated}/changelog @ONLY)
+set(pages glimmerbrand.6 glimmerbrand-replay.6 glimmerbrand-assets.6)
+set(compressed ${generated}/changelog.gz)
+foreach(page ${pages})
+  configure_file(${dist}/${page} ${generated}/${page} @ONLY)
+  list(APPEND compressed ${generated}/${page}.gz)
+endforeach()
 
 # Debian wants man pages and the changelog compressed, without a time stamp.
 find_program(GZIP gzip REQUIRED)
-add_custom_command(OUTPUT ${generated}/glimmerbrand.6.gz ${generated}/changelog.gz
-  COMMAND ${GZIP} -9nkf ${generated}/glimmerbrand.6 ${generated}/changelog
-  DEPENDS ${generated}/glimmerbrand.6 ${generated}/changelog)
+list(TRANSFORM pages PREPEND ${generated}/)
+add_custom_command(OUTPUT ${compressed}
+  COMMAND ${GZIP} -9nkf ${pages} ${generated}/changelog
+  DEPENDS ${pages} ${generated}/changelog)
 
 # The icons: Brek facing the player on a grass cell, the game's own 16x16 pictures enlarged 4
 # and 16 times by the asset tool (sharp pixels, as in the game), put together by ImageMagick.
@@ -47,13 +53,13 @@ if(GLIMMER_CONVERT)
 else()
   message(WARNING "ImageMagick's convert is missing: the install has no icons")
 endif()
-add_custom_target(glimmer_dist ALL DEPENDS ${icons} ${generated}/glimmerbrand.6.gz
-                  ${generated}/changelog.gz)
+add_custom_target(glimmer_dist ALL DEPENDS ${icons} ${compressed})
 
 install(FILES ${dist}/${GLIMMER_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${generated}/${GLIMMER_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${generated}/glimmerbrand.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${generated}/glimmerbrand.6.gz ${generated}/glimmerbrand-replay.6.gz
+              ${generated}/glimmerbrand-assets.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${generated}/changelog.gz ${dist}/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glimmerbrand)
 

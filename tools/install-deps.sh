@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
   libxml2-dev nlohmann-json3-dev tiled
+  libcli11-dev desktop-file-utils appstream lintian dpkg-dev man-db
 )
 (($# == 0)) || packages=("$@")
 

@@ -30,8 +30,10 @@ check "cmake --install into $prefix" cmake --install "$build" --prefix "$prefix"
 app=io.github.glimmerbrand.Glimmerbrand
 check "the desktop entry" desktop-file-validate "$prefix/share/applications/$app.desktop"
 check "the AppStream metainfo" appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml"
-check "the man page renders without warnings" \
-  bash -c "! man --warnings -E UTF-8 -l '$prefix/share/man/man6/glimmerbrand.6.gz' 2>&1 >/dev/null | grep ."
+for page in glimmerbrand glimmerbrand-replay glimmerbrand-assets; do
+  check "the man page $page(6) renders without warnings" \
+    bash -c "! man --warnings -E UTF-8 -l '$prefix/share/man/man6/$page.6.gz' 2>&1 >/dev/null | grep ."
+done
 for size in 64 256; do
   check "the ${size}x$size icon" bash -c \
     "[ \"\$(identify -format %wx%h '$prefix/share/icons/hicolor/${size}x$size/apps/$app.png')\" = ${size}x$size ]"
