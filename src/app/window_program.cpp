@@ -27,14 +27,20 @@ int PlayInWindow(SdlHost& host, std::string& hashLine) {
   // the one before.
   BeforeConsoleReturn = [&] { hashLine = DisplayHashLine(); };
   int status = 0;
+  bool shown = false;
   try {
     host.OpenWindow();
+    shown = true;
     Main();
   } catch (const ProgramExit& end) {
     status = end.status;
   }
   BeforeConsoleReturn = nullptr;
-  if (hashLine.empty()) hashLine = DisplayHashLine();  // the window was closed
+  if (!shown) {
+    hashLine.clear();  // no window, no frame: the display error says why
+  } else if (hashLine.empty()) {
+    hashLine = DisplayHashLine();  // the window was closed
+  }
   return status;
 }
 

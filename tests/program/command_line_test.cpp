@@ -158,6 +158,7 @@ TEST(WindowCommandLine, GoodOptionsGetAsFarAsTheDisplay) {
                                             "2", "--integer-scale", "--record", record});
   EXPECT_EQ(outcome.status, 5) << outcome.err;
   EXPECT_EQ(outcome.err.find("usage:"), std::string::npos) << outcome.err;
+  EXPECT_EQ(outcome.out.find("frame hash"), std::string::npos) << "no window, no frame hash";
   EXPECT_EQ(ReadWholeFile(record).rfind("# A play recorded by glimmerbrand", 0), 0u);
 }
 
