@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_keys.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -239,6 +241,70 @@ TEST_F(HostInput, APadPluggedInLaterWorksAndOnePulledOutStopsItsRepeat) {
   SDL_JoystickDetachVirtual(second);
   Drain();
   EXPECT_EQ(NextKey(0.5), "") << "a pad pulled out while held stops repeating";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostInput, F12WritesTheShownPictureAsAnIndexedPngOrSaysWhyNot) {
+  // A picture with a colour of its own in every palette entry: the first row runs through all
+  // 256, the rest is entry 200.
+  SetScreenMode(DisplayMode::Graphics);
+  for (int i = 0; i < 256; ++i) SetPaletteEntry(i, i % 64, (i / 4) % 64, 63 - i % 64);
+  Screen.fill(200);
+  for (int x = 0; x < 256; ++x) Screen[x] = static_cast<uint8_t>(x);
+  host_->SleepUntil(host_->NowNanos() + 100'000'000);  // shown at its refresh slot meanwhile
+
+  const std::string pictures = MakeScratchDir("f12");
+  setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+  testing::internal::CaptureStdout();
+  Key(SDL_SCANCODE_F12, true);
+  Key(SDL_SCANCODE_F12, false);
+  EXPECT_EQ(Keys(), std::vector<std::string>{}) << "the game never sees F12";
+  std::string path = testing::internal::GetCapturedStdout();
+  ASSERT_FALSE(path.empty());
+  ASSERT_EQ(path.back(), '\n');
+  path.pop_back();
+  EXPECT_EQ(std::filesystem::path(path).parent_path(),
+            std::filesystem::path(pictures) / "glimmerbrand");
+  EXPECT_TRUE(std::filesystem::path(path).filename().string().starts_with("glimmerbrand-"));
+  const std::string bytes = ReadWholeFile(path);
+  ASSERT_GT(bytes.size(), 25u);
+  EXPECT_EQ(bytes[25], 3) << "the IHDR colour type of an indexed PNG";
+  const RgbImage shot = ReadPng(path);
+  ASSERT_EQ(shot.width, 320);
+  ASSERT_EQ(shot.height, 200);
+  auto rgb = [](int i) {
+    const Rgb c = GetPaletteEntry(static_cast<int16_t>(i));
+    return (uint32_t{Widen6To8(c.r)} << 16) | (uint32_t{Widen6To8(c.g)} << 8) | Widen6To8(c.b);
+  };
+  for (int x = 0; x < 256; ++x) EXPECT_EQ(shot.At(x, 0), rgb(x)) << x;
+  EXPECT_EQ(shot.At(300, 100), rgb(200));
+
+  // A second shot in the same second gets a name of its own.
+  testing::internal::CaptureStdout();
+  Key(SDL_SCANCODE_F12, true);
+  Drain();
+  const std::string second = testing::internal::GetCapturedStdout();
+  EXPECT_NE(second, path + "\n");
+  EXPECT_TRUE(std::filesystem::exists(second.substr(0, second.size() - 1)));
+
+  // A folder that cannot be made: one line on standard error, nothing else happens.
+  const std::string blocked = pictures + "/a-file";
+  WriteWholeFile(blocked, "");
+  setenv("XDG_PICTURES_DIR", blocked.c_str(), 1);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Key(SDL_SCANCODE_F12, true);
+  EXPECT_EQ(Keys(), std::vector<std::string>{});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(
+      error.rfind("glimmerbrand: cannot write a screenshot into " + blocked + "/glimmerbrand: ", 0),
+      0u)
+      << error;
+  unsetenv("XDG_PICTURES_DIR");
 }
 
 }  // namespace
