@@ -5,9 +5,25 @@
 
 #include "app/replay.h"
 
-PlayRecorder::PlayRecorder(std::ostream& out) : out_(out) {
+namespace {
+
+// A path as one comment line: a line break in it would end the comment.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = '?';
+  }
+  return text;
+}
+
+}  // namespace
+
+PlayRecorder::PlayRecorder(std::ostream& out, const std::string& startDirectory) : out_(out) {
   out_ << "# A play recorded by glimmerbrand: each line is a key the game took, after the game\n"
-          "# found the keyboard empty N times (idle:N). Replay with glimmerbrand-replay.\n"
+          "# found the keyboard empty N times (idle:N). The game started in\n"
+          "#   "
+       << startDirectory
+       << "\n"
+          "# Replay: glimmerbrand-replay --hash --data DIR FILE (DIR: that directory)\n"
        << std::flush;
 }
 

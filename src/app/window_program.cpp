@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -60,11 +61,18 @@ int RunWindowProgram(int argc, const char* const* argv) {
       return Finish(WindowUsageError("cannot write --record " + options.recordFile + ": " +
                                      std::strerror(errno)));
     }
-    recorder.emplace(recordFile);
-    OnKeyRead = [&](const std::string& key) { recorder->KeyRead(key); };
   }
   if (const std::string problem = EnterStartDirectory(options.dataDir); !problem.empty()) {
+    // Still in the player's directory: the empty recording goes again.
+    if (recordFile.is_open()) {
+      recordFile.close();
+      std::filesystem::remove(options.recordFile);
+    }
     return Finish(WindowUsageError(problem));
+  }
+  if (recordFile.is_open()) {
+    recorder.emplace(recordFile, std::filesystem::current_path().string());
+    OnKeyRead = [&](const std::string& key) { recorder->KeyRead(key); };
   }
 
   // The desktop is asked only now, and only when a size was asked for.

@@ -57,7 +57,7 @@ TEST(RecordedPlay, IdleTokensAreCheckedLikeEveryOtherToken) {
 // program uses.
 std::string RecordReplay(const std::string& script, std::string& hashLine) {
   std::ostringstream recorded;
-  PlayRecorder recorder(recorded);
+  PlayRecorder recorder(recorded, GLIMMER_DATA_DIR);
   OnKeyRead = [&](const std::string& key) { recorder.KeyRead(key); };
   const ReplayResult result =
       RunReplay(ParseScript(script), GLIMMER_DATA_DIR, MakeScratchDir("recorded-play"));
@@ -65,6 +65,8 @@ std::string RecordReplay(const std::string& script, std::string& hashLine) {
   EXPECT_EQ(result.status, 0);
   hashLine = result.hashLine;
   std::string text = recorded.str();
+  EXPECT_NE(text.find("#   " GLIMMER_DATA_DIR "\n"), std::string::npos) << text;
+  EXPECT_TRUE(ScriptError(text).empty()) << "the heading is a comment";
   return text.substr(text.find("\nidle:") + 1);  // past the heading comment
 }
 
