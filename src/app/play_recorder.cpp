@@ -21,7 +21,7 @@ PlayRecorder::PlayRecorder(std::ostream& out, const std::string& startDirectory)
   out_ << "# A play recorded by glimmerbrand: each line is a key the game took, after the game\n"
           "# found the keyboard empty N times (idle:N). The game started in\n"
           "#   "
-       << startDirectory
+       << OneLine(startDirectory)
        << "\n"
           "# Replay: glimmerbrand-replay --hash --data DIR FILE (DIR: that directory)\n"
        << std::flush;
