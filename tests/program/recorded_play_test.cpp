@@ -53,6 +53,17 @@ TEST(RecordedPlay, IdleTokensAreCheckedLikeEveryOtherToken) {
   }
 }
 
+TEST(RecordedPlay, TheHeadingStaysAComment) {
+  // A start directory with line breaks in its name cannot break out of the heading.
+  std::ostringstream out;
+  PlayRecorder recorder(out, "/games/odd\nup\r\nname");
+  recorder.KeyRead("");
+  recorder.KeyRead(kUpKey);
+  EXPECT_NE(out.str().find("#   /games/odd?up??name\n"), std::string::npos) << out.str();
+  const std::vector<ScriptBatch> batches = {{"idle:1", "up"}};
+  EXPECT_EQ(ParseScript(out.str()), batches);
+}
+
 // The runner's answers to the game's key polls, written down by the same recorder the window
 // program uses.
 std::string RecordReplay(const std::string& script, std::string& hashLine) {
