@@ -16,10 +16,11 @@ namespace {
 constexpr int kStickPressed = 16384;
 constexpr int kStickReleased = 8192;
 
-// The repeat source of a pad's direction: apart from every keyboard scan code (which are
-// below 512).
-int PadSource(SDL_JoystickID pad, const std::string& key) {
-  return 0x10000 + pad * 8 + static_cast<unsigned char>(key.back()) % 8;
+// The repeat source of one control of a pad: its button, or one way of a stick axis. Apart
+// from every keyboard scan code (which are below 512) and from every other pad's controls.
+int PadSource(SDL_JoystickID pad, int control) { return 0x10000 + pad * 64 + control; }
+int StickSource(SDL_JoystickID pad, SDL_GameControllerAxis axis, bool negative) {
+  return PadSource(pad, 32 + 2 * (axis == SDL_CONTROLLER_AXIS_LEFTY) + negative);
 }
 
 }  // namespace
@@ -57,13 +58,13 @@ void SdlHost::HandlePadEvent(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONDOWN: {
       const std::string key =
           PadButtonKey(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-      if (!key.empty()) PressKey(PadSource(event.cbutton.which, key), key);
+      if (!key.empty()) PressKey(PadSource(event.cbutton.which, event.cbutton.button), key);
       break;
     }
     case SDL_CONTROLLERBUTTONUP: {
       const std::string key =
           PadButtonKey(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-      if (!key.empty()) repeat_.Release(PadSource(event.cbutton.which, key));
+      if (!key.empty()) repeat_.Release(PadSource(event.cbutton.which, event.cbutton.button));
       break;
     }
     case SDL_CONTROLLERAXISMOTION: HandleStick(event.caxis); break;
@@ -80,12 +81,12 @@ void SdlHost::HandleStick(const SDL_ControllerAxisEvent& motion) {
   if (std::abs(motion.value) >= kStickPressed) now = motion.value < 0 ? -1 : 1;
   if (now == pushed) return;
   if (pushed != 0) {
-    repeat_.Release(PadSource(motion.which, StickKey(axis, pushed < 0)));
+    repeat_.Release(StickSource(motion.which, axis, pushed < 0));
   }
   pushed = now;
   if (now != 0) {
     const std::string key = StickKey(axis, now < 0);
-    PressKey(PadSource(motion.which, key), key);
+    PressKey(StickSource(motion.which, axis, now < 0), key);
   }
 }
 

@@ -223,6 +223,32 @@ TEST_F(HostInput, HeldDirectionsRepeatByTheHostOnBothDevicesAndOtherKeysKeepTheD
   EXPECT_EQ(Keys(), std::vector<std::string>{});
 }
 
+TEST_F(HostInput, OtherControlsLetGoLeaveTheHeldDirectionRepeating) {
+  // Up held; A pressed and let go meanwhile: up still repeats.
+  Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+  EXPECT_EQ(Keys(), std::vector<std::string>{kUpKey});
+  Button(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_EQ(Keys(), std::vector<std::string>{kSpaceKey});
+  Button(SDL_CONTROLLER_BUTTON_A, false);
+  Drain();
+  EXPECT_EQ(NextKey(3), kUpKey);
+  // Down pressed too, then up let go: down, the last pressed, goes on repeating.
+  Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+  EXPECT_EQ(Keys(), std::vector<std::string>{kDownKey});
+  Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+  Drain();
+  EXPECT_EQ(NextKey(3), kDownKey);
+  // The stick pushed up repeats in place of down; let go, it stops the repeat, and the d-pad's
+  // down, pressed earlier, does not take over (as a desktop repeats only the last key).
+  Axis(SDL_CONTROLLER_AXIS_LEFTY, -32000);
+  EXPECT_EQ(Keys(), std::vector<std::string>{kUpKey});
+  EXPECT_EQ(NextKey(3), kUpKey);
+  Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  Drain();
+  EXPECT_EQ(NextKey(0.5), "");
+  Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+}
+
 TEST_F(HostInput, APadPluggedInLaterWorksAndOnePulledOutStopsItsRepeat) {
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
