@@ -89,6 +89,7 @@ SdlHost::~SdlHost() {
 }
 
 void SdlHost::OpenWindow() {
+  InstallWindowLossHandler();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) NoDisplay(SDL_GetError());
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
     NoDisplay(WindowSystemErrors().c_str());

@@ -1,6 +1,10 @@
 // Another X client may destroy the window outright instead of asking it to close. Xlib's default
 // handler would then end the program with status 1 at the next request that names the window;
 // instead that counts as closing the window, and the requests still in flight are ignored.
+// The game's own ending has such a request too: SDL sends its wake-ups to the window on a second
+// connection, and the server may take the window's destruction first; the refusal arrives as SDL
+// shuts down, after it has put back the handler it found when it started. Hence the handler goes
+// in before SDL starts, and SDL puts it back.
 #include "platform/sdl_window_loss.h"
 
 #include <SDL.h>
@@ -32,14 +36,16 @@ extern "C" int OnXError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
+void InstallWindowLossHandler() {
+  const XErrorHandler previous = xlib::XSetErrorHandler(OnXError);
+  if (previous != OnXError) previousXHandler = previous;
+}
+
 void WatchForWindowLoss(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   watchedWindow = info.info.x11.window;
-  // A second window (a host made again) keeps the handler that was there before the first.
-  const XErrorHandler previous = xlib::XSetErrorHandler(OnXError);
-  if (previous != OnXError) previousXHandler = previous;
 }
 
 bool WindowGone() { return windowGone; }

@@ -4,6 +4,9 @@
 
 struct SDL_Window;
 
+// Puts the handler in place. Called before SDL starts its video: SDL keeps the handler it finds
+// and puts it back as it shuts down, while a request about the window may still be in flight.
+void InstallWindowLossHandler();
 // Watches `window` when it is an X11 window; does nothing on other window systems.
 void WatchForWindowLoss(SDL_Window* window);
 // True once an X request about the watched window failed because the window is gone.
