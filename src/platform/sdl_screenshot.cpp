@@ -9,23 +9,52 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/sdl_host.h"
+#include "platform/sdl_pictures_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// $XDG_PICTURES_DIR/glimmerbrand, or ~/Pictures/glimmerbrand.
-fs::path ScreenshotFolder() {
-  if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures) {
-    return fs::path(pictures) / "glimmerbrand";
+// The value of the XDG_PICTURES_DIR line of user-dirs.dirs text, empty when it has none.
+std::string UserDirsPictures(std::string_view text, const std::string& home) {
+  constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (!line.starts_with(kKey)) continue;
+    line.remove_prefix(kKey.size());
+    const size_t quote = line.find('"');
+    if (quote == std::string_view::npos) return {};
+    std::string value(line.substr(0, quote));
+    if (value.starts_with("$HOME")) value = home + value.substr(5);
+    return value.starts_with("/") ? value : std::string{};
   }
+  return {};
+}
+
+// The desktop's user-dirs.dirs, empty when there is none.
+std::string ReadUserDirs(const std::string& home) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const fs::path file =
+      (config && *config ? fs::path(config) : fs::path(home) / ".config") / "user-dirs.dirs";
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+fs::path ScreenshotFolder() {
   const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : ".") / "Pictures" / "glimmerbrand";
+  const std::string homeDir = home && *home ? home : ".";
+  return PicturesFolder(std::getenv("XDG_PICTURES_DIR"), homeDir, ReadUserDirs(homeDir));
 }
 
 // glimmerbrand-YYYYMMDD-HHMMSS.png, with -2, -3, ... for more than one in a second.
@@ -66,6 +95,19 @@ std::string WriteIndexedPng(const fs::path& path, int width, int height,
 }
 
 }  // namespace
+
+std::string PicturesFolder(const char* picturesVariable, const std::string& home,
+                           std::string_view userDirs) {
+  fs::path pictures;
+  if (picturesVariable && *picturesVariable) {
+    pictures = picturesVariable;
+  } else if (std::string fromUserDirs = UserDirsPictures(userDirs, home); !fromUserDirs.empty()) {
+    pictures = fromUserDirs;
+  } else {
+    pictures = fs::path(home) / "Pictures";
+  }
+  return (pictures / "glimmerbrand").string();
+}
 
 void SdlHost::TakeScreenshot() {
   if (shownMode_ == DisplayMode::Console || shownPixels_.empty()) {

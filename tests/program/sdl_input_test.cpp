@@ -15,11 +15,43 @@
 #include "platform/runtime.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_keys.h"
+#include "platform/sdl_pictures_folder.h"
 #include "support/test_support.h"
 
 namespace {
 
 constexpr int64_t kMs = 1'000'000;
+
+TEST(Screenshots, GoIntoTheDesktopsPicturesFolder) {
+  struct Case {
+    const char* what;
+    const char* variable;
+    std::string userDirs;
+    std::string folder;
+  };
+  const std::string home = "/home/brek";
+  const std::string userDirs =
+      "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+      "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  const Case cases[] = {
+      {"the variable first", "/data/shots", userDirs, "/data/shots/glimmerbrand"},
+      {"then user-dirs.dirs", nullptr, userDirs, "/home/brek/Bilder/glimmerbrand"},
+      {"an empty variable counts as unset", "", userDirs, "/home/brek/Bilder/glimmerbrand"},
+      {"an absolute path there", nullptr, "XDG_PICTURES_DIR=\"/srv/pics\"\n",
+       "/srv/pics/glimmerbrand"},
+      {"a relative one is ignored", nullptr, "XDG_PICTURES_DIR=\"pics\"\n",
+       "/home/brek/Pictures/glimmerbrand"},
+      {"an unclosed quote is ignored", nullptr, "XDG_PICTURES_DIR=\"$HOME/Bilder\n",
+       "/home/brek/Pictures/glimmerbrand"},
+      {"no such line", nullptr, "XDG_MUSIC_DIR=\"$HOME/Musik\"\n",
+       "/home/brek/Pictures/glimmerbrand"},
+      {"no file", nullptr, "", "/home/brek/Pictures/glimmerbrand"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PicturesFolder(c.variable, home, c.userDirs), c.folder);
+  }
+}
 
 TEST(KeyRepeat, AHeldDirectionRepeatsAfterTheDelayThenAtTheRateAndStopsWhenLetGo) {
   KeyRepeat repeat;

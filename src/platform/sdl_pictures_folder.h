@@ -1,0 +1,12 @@
+// Where the window's screenshots go: the desktop's pictures folder, as the XDG user-dirs
+// convention names it, with a folder of the game's own inside.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// $XDG_PICTURES_DIR when set; else the XDG_PICTURES_DIR line of user-dirs.dirs (`userDirs`, the
+// file's text, "$HOME/" at its start standing for `home`); else HOME/Pictures. Then
+// "/glimmerbrand".
+std::string PicturesFolder(const char* picturesVariable, const std::string& home,
+                           std::string_view userDirs);
