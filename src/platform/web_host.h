@@ -1,0 +1,44 @@
+// The browser host: shows the display on the page's canvas, takes key presses from the page,
+// sleeps by yielding to the browser, and sounds the bell through Web Audio. Emscripten itself
+// stays inside web_host.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/runtime.h"
+
+class WebHost : public Host {
+ public:
+  // Starts listening for the page's key presses. One host a page.
+  WebHost();
+
+  int64_t NowNanos() override;
+  void SleepUntil(int64_t nanos) override;
+  void WaitForInput() override;
+  void PumpEvents() override;
+  void Present() override;
+  void Bell() override;
+  void WriteConsole(std::string_view text) override;
+  bool InteractiveConsole() override;
+
+  // Puts the active picture on the canvas now, through the palette; the page calls it at most
+  // once an animation frame, and only after Present found a change.
+  void ShowFrame();
+  // Tells the page the game has ended with `status`; it shows the console and how to play again.
+  void ShowEnd(int status);
+  // The palette of the picture on the canvas.
+  const DisplayPalette& ShownPalette() const { return shownPalette_; }
+
+ private:
+  bool PictureChanged() const;
+
+  double startMillis_ = 0;
+  // What the canvas shows now, so a present that would change nothing costs no drawing.
+  DisplayMode shownMode_ = DisplayMode::Console;
+  DisplayPalette shownPalette_{};
+  std::vector<uint8_t> shownPixels_;
+  std::vector<uint32_t> rgba_;  // the picture as the canvas takes it
+};
