@@ -61,8 +61,10 @@ ctest_suite() {
   run_ctest "$build" "$timeout" "${exclude[@]}"
 }
 
-# label_suite LABEL: the tests labelled LABEL, in the normal build, as a stage of their own.
+# label_suite LABEL: the tests labelled LABEL, in the normal build, as a stage of their own. A
+# function prepare_LABEL, when there is one, runs first (its status 77 skips the stage).
 label_suite() {
+  if declare -F "prepare_$1" >/dev/null; then "prepare_$1" || return; fi
   cmake -S "$root" -B "$normal_build" "${normal_options[@]}" >/dev/null || return 1
   cmake --build "$normal_build" -j"$jobs" || return 1
   run_ctest "$normal_build" 600 -L "^$1\$"
@@ -75,6 +77,20 @@ sanitizer_suite() {
     CC=clang CXX=clang++ ctest_suite "$root/build-asan" 900 -DCMAKE_BUILD_TYPE=Debug \
     -DGLIMMER_SANITIZE=address,undefined -DGLIMMER_WITH_SDL=OFF -DGLIMMER_TESTS=ON \
     -DGLIMMER_BENCH=OFF
+}
+
+# The browser tests (label "web") play the page tools/web.sh builds into build-web/, which needs
+# emscripten, and run it in Chromium.
+prepare_web() {
+  "$root/tools/web.sh" install >/dev/null 2>&1
+  local tool
+  for tool in em++ /usr/bin/chromium; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "web: skipped, $tool is not installed"
+      return 77
+    fi
+  done
+  "$root/tools/web.sh"
 }
 
 fuzz_smoke() { "$root/tools/fuzz.sh" 20; }
@@ -145,6 +161,7 @@ run_stage() {
 stage normal   quick ""              normal_suite
 stage tiled    quick "tiled tmxrasterizer" label_suite tiled
 stage package  quick "cpack lintian appstreamcli desktop-file-validate Xvfb" tools/package-test.sh
+stage web      quick ""              label_suite web
 stage sanitize full  "clang clang++" sanitizer_suite
 stage fuzz     full  "clang clang++" fuzz_smoke
 

@@ -18,7 +18,10 @@ import threading
 import time
 import urllib.request
 
-import websocket
+try:
+    import websocket
+except ImportError:  # Debian's python3-websocket is not installed
+    websocket = None
 
 CHROMIUM = "/usr/bin/chromium"
 SKIP = 77  # CTest's skip code: no browser on this machine, or no browser build
@@ -48,6 +51,9 @@ def key_event(token):
 
 def skip_unless_ready(site_dir):
     """Ends the test as skipped, saying why in one line, when it cannot run here."""
+    if websocket is None:
+        print("skipped: python3-websocket is not installed")
+        sys.exit(SKIP)
     if not os.access(CHROMIUM, os.X_OK):
         print("skipped: %s is not installed" % CHROMIUM)
         sys.exit(SKIP)
