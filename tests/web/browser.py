@@ -83,8 +83,12 @@ class Browser:
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
         args.append("about:blank")
+        # Chromium's own temporary files go in the profile, which goes with the session.
+        scratch = os.path.join(self.profile, "tmp")
+        os.mkdir(scratch)
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=subprocess.DEVNULL,
+                                        env=dict(os.environ, TMPDIR=scratch))
         self.next_id = 0
         self.page_log = []  # the page's console messages and uncaught exceptions
         # The protocol's JSON is checked by the parser; the library's own UTF-8 check, in pure
@@ -115,9 +119,11 @@ class Browser:
 
     def close(self):
         try:
+            self.call("Browser.close")
             self.socket.close()
+        except (OSError, RuntimeError, websocket.WebSocketException):
+            pass
         finally:
-            self.process.terminate()
             try:
                 self.process.wait(10)
             except subprocess.TimeoutExpired:
