@@ -101,6 +101,11 @@ EM_JS(void, JsWriteConsole, (const char* text, int length), {
   if (console) console.append(UTF8ToString(text, length));
 });
 
+EM_JS(void, JsClearConsole, (), {
+  const console = document.getElementById('console');
+  if (console) console.replaceChildren();
+});
+
 EM_JS(void, JsBell, (), {
   const audio = Module.glimmer.audio;
   if (!audio || audio.state !== 'running') return;
@@ -223,6 +228,9 @@ void WebHost::Bell() { JsBell(); }
 void WebHost::WriteConsole(std::string_view text) {
   JsWriteConsole(text.data(), static_cast<int>(text.size()));
 }
+
+// The page's console is wiped as a terminal's screen would be.
+void WebHost::ClearConsole() { JsClearConsole(); }
 
 // The page is no terminal: a fatal report is shown without waiting for a key.
 bool WebHost::InteractiveConsole() { return false; }

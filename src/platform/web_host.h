@@ -22,6 +22,7 @@ class WebHost : public Host {
   void Present() override;
   void Bell() override;
   void WriteConsole(std::string_view text) override;
+  void ClearConsole() override;
   bool InteractiveConsole() override;
 
   // Puts the active picture on the canvas now, through the palette; the page calls it at most
