@@ -3,7 +3,7 @@ walk to the castle, a talk with the king, Quit, the credits and a key that ends 
 in headless Chromium and by glimmerbrand-replay shows the same 320x200 picture and the same
 palette at every snapshot. On the way: the map slides under the hero while he steps and stops on
 the next cell, the king's words are typed a few letters a frame, and the page says the game has
-ended."""
+ended, and the canvas keeps the largest 4:3 box the page has room for."""
 
 import base64
 import os
@@ -98,6 +98,29 @@ def check_typing(frames, final, white):
     check(len({c for c in counts if 0 < c < total}) >= 3, "the words appear all at once")
 
 
+def check_scaling(page):
+    """At any page size the canvas is the largest 4:3 box the view holds, centred in it, and
+    its pixels are scaled sharp."""
+    for width, height in ((1000, 700), (640, 900), (1400, 500)):
+        page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=1, mobile=False)
+        box = page.evaluate(
+            "(() => { const c = document.getElementById('screen').getBoundingClientRect();"
+            " const v = document.getElementById('view').getBoundingClientRect();"
+            " return [c.left, c.top, c.width, c.height, v.left, v.top, v.width, v.height,"
+            " getComputedStyle(document.getElementById('screen')).imageRendering]; })()")
+        x, y, w, h, vx, vy, vw, vh, rendering = box
+        what = "at %dx%d the canvas is %.1fx%.1f in a %.1fx%.1f view" % (width, height, w, h,
+                                                                         vw, vh)
+        check(abs(w * 3 - h * 4) <= 4, what + ", not 4:3")
+        check(abs(w - vw) <= 1 or abs(h - vh) <= 1, what + ", not as large as it fits")
+        check(w <= vw + 1 and h <= vh + 1, what + ", larger than the view")
+        check(abs((x - vx) - (vx + vw - x - w)) <= 1 and abs((y - vy) - (vy + vh - y - h)) <= 1,
+              what + ", not centred")
+        check(rendering == "pixelated", "the canvas is scaled %s" % rendering)
+    page.call("Emulation.clearDeviceMetricsOverride")
+
+
 def main():
     args = webtest.options()
     script = webtest.tour_script(args)
@@ -131,6 +154,7 @@ def main():
                     page.screenshot(os.path.join(shots, name + ".png"))
                 if name == "map":
                     first_view, hero_y = shown, state["HeroY"]
+                    check_scaling(page)
                 if name == "first_step":
                     check_slide(frames, first_view, last_key, hero_y)
                 if name == "king_wait1":
