@@ -64,6 +64,9 @@ std::string EscapeNonPrintable(std::string_view text) {
 }
 
 std::string QuoteInput(std::string_view text, size_t limit) {
-  const bool cut = text.size() > limit;
-  return "\"" + EscapeNonPrintable(text.substr(0, limit)) + (cut ? "...\"" : "\"");
+  // Appended piecewise: gcc 12 warns (-Wrestrict) on the chain of temporaries in release builds.
+  std::string quoted(1, '"');
+  quoted += EscapeNonPrintable(text.substr(0, limit));
+  quoted += text.size() > limit ? "...\"" : "\"";
+  return quoted;
 }
