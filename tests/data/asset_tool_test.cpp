@@ -16,15 +16,6 @@ namespace {
 
 const std::string kSource = GLIMMER_SOURCE_DIR;
 
-void WriteFiles(const std::string& root,
-                const std::vector<std::pair<std::string, std::string>>& files) {
-  for (const auto& [name, text] : files) {
-    fs::create_directories(fs::path(root / fs::path(name)).parent_path());
-    WriteWholeFile((fs::path(root) / name).string(), text);
-  }
-}
-
-const char* const kSmallPalette = "default 0 31\nramp moss 32 1,2,3 10,20,30 63,0,7\n";
 // A 3x2 pointer: transparent corners around two moss colours and a default colour.
 const char* const kSmallPoint =
     "legend\n. 0\na moss.1\nb moss.2 # the bright tip\nc 15\n"

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/map.h"
@@ -66,3 +69,18 @@ inline ToolRun RunAssetsTool(const std::string& arguments) {
   run.status = ProcessExitStatus(status);
   return run;
 }
+
+// Writes each (name, text) pair under `root`, making the folders a name needs.
+inline void WriteFiles(const std::string& root,
+                       const std::vector<std::pair<std::string, std::string>>& files) {
+  namespace fs = std::filesystem;
+  for (const auto& [name, text] : files) {
+    fs::create_directories((fs::path(root) / name).parent_path());
+    WriteWholeFile((fs::path(root) / name).string(), text);
+  }
+}
+
+// A palette source small enough to read at a glance: the 32 default colours, then the moss ramp
+// at entries 32..34; every entry from 35 up is black, like entry 16.
+inline constexpr const char* kSmallPalette =
+    "default 0 31\nramp moss 32 1,2,3 10,20,30 63,0,7\n";

@@ -14,16 +14,6 @@ namespace {
 
 const std::string kSource = GLIMMER_SOURCE_DIR;
 
-void WriteFiles(const std::string& root,
-                const std::vector<std::pair<std::string, std::string>>& files) {
-  for (const auto& [name, text] : files) {
-    fs::create_directories(fs::path(root / fs::path(name)).parent_path());
-    WriteWholeFile((fs::path(root) / name).string(), text);
-  }
-}
-
-// Entries 32..34 are the moss ramp; every entry from 35 up is black, like entry 16.
-const char* const kSmallPalette = "default 0 31\nramp moss 32 1,2,3 10,20,30 63,0,7\n";
 const char* const kSmallPoint =
     "# the pointer, small\nlegend\n. 0\na moss.1\nb moss.2 # the bright tip\nc 15\n"
     "pixels\n.ab\ncb.\n";
