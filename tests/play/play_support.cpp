@@ -2,26 +2,17 @@
 // glimmerbrand-replay program, and reading back the snapshots they write.
 #include "play/play_support.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "app/replay.h"
-
-extern char** environ;
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -82,27 +73,6 @@ std::string Flatten(const Json& value, const std::string& path, Snapshot& out) {
   return "";
 }
 
-// Waits for the program; one that has not ended after a minute hangs (waiting on a FIFO, say),
-// fails the test and is killed, so the suite never hangs with it.
-int WaitForChild(pid_t child) {
-  constexpr auto kHangLimit = std::chrono::seconds(60);
-  const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
-  int status = 0;
-  while (true) {
-    const pid_t ended = waitpid(child, &status, WNOHANG);
-    if (ended == child) break;
-    if (ended < 0 && errno != EINTR) return -1;
-    if (std::chrono::steady_clock::now() > deadline) {
-      ADD_FAILURE() << "the runner did not end within a minute: killed";
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return ProcessExitStatus(status);
-}
-
 }  // namespace
 
 int64_t Snapshot::Number(const std::string& key) const {
@@ -144,35 +114,12 @@ ProcessRun PlayProcess(std::string_view script, const std::string& dataDir) {
 
 ProcessRun PlayProcessOn(const std::string& scriptPath, const std::string& dataDir) {
   ProcessRun run;
-  const std::string work = MakeScratchDir("play-process");
-  run.outDir = work + "/out";  // left for the program to create
-  const std::string stdoutPath = work + "/stdout.txt";
-  const std::string stderrPath = work + "/stderr.txt";
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::string program = GLIMMER_REPLAY;
-  std::vector<std::string> arguments = {program, "--data",   dataDir,
-                                        "--out", run.outDir, scriptPath};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
-    run.status = -1;
-    return run;
-  }
-  run.status = WaitForChild(child);
-  run.stdoutText = ReadWholeFile(stdoutPath);
-  run.stderrText = ReadWholeFile(stderrPath);
+  run.outDir = MakeScratchDir("play-process") + "/out";  // left for the program to create
+  const ChildRun child =
+      RunChild(GLIMMER_REPLAY, {"--data", dataDir, "--out", run.outDir, scriptPath});
+  run.status = child.status;
+  run.stdoutText = child.out;
+  run.stderrText = child.err;
   return run;
 }
 

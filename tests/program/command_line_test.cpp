@@ -1,69 +1,20 @@
 // The two programs' command lines, run as a player runs them: what each prints, where, and the
 // status it ends with. The window program runs without a display here, so a case that got as far
 // as opening a window would end with the game's display error instead.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/test_support.h"
-
-extern char** environ;
 
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
 // Runs `program` with `arguments`, standard input empty, and no display to open.
-Outcome RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
-  const std::string work = MakeScratchDir("command-line");
-  const std::string outPath = work + "/out.txt", errPath = work + "/err.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> all = {program};
-  all.insert(all.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : all) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string_view text = *entry;
-    if (!text.starts_with("DISPLAY=") && !text.starts_with("WAYLAND_DISPLAY=") &&
-        !text.starts_with("SDL_VIDEODRIVER=")) {
-      environment.emplace_back(text);
-    }
-  }
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  Outcome outcome;
-  const int spawned =
-      posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
-    return outcome;
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  outcome.status = ProcessExitStatus(status);
-  outcome.out = ReadWholeFile(outPath);
-  outcome.err = ReadWholeFile(errPath);
-  return outcome;
+ChildRun RunProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  return RunChild(program, arguments, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
 }
 
 struct Case {
@@ -78,7 +29,7 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 
 void Check(const std::string& program, const std::string& name, const Case& c) {
   SCOPED_TRACE(name + " " + c.what);
-  const Outcome outcome = RunProgram(program, c.arguments);
+  const ChildRun outcome = RunProgram(program, c.arguments);
   EXPECT_EQ(outcome.status, c.status) << outcome.err;
   if (c.outStart.empty()) {
     EXPECT_EQ(outcome.out, "");
@@ -154,7 +105,7 @@ TEST(WindowCommandLine, GoodOptionsGetAsFarAsTheDisplay) {
   const std::string game = GLIMMER_GAME;
   if (game.empty()) GTEST_SKIP() << "the window program is not built";
   const std::string record = MakeScratchDir("command-line-record") + "/play.txt";
-  const Outcome outcome = RunProgram(game, {"--data", GLIMMER_DATA_DIR, "--fullscreen", "--scale",
+  const ChildRun outcome = RunProgram(game, {"--data", GLIMMER_DATA_DIR, "--fullscreen", "--scale",
                                             "2", "--integer-scale", "--record", record});
   EXPECT_EQ(outcome.status, 5) << outcome.err;
   EXPECT_EQ(outcome.err.find("usage:"), std::string::npos) << outcome.err;

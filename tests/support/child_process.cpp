@@ -1,0 +1,101 @@
+// Runs a program in a child process with posix_spawn and waits for it, with a hang limit.
+#include "support/child_process.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+#include <thread>
+
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace {
+
+// This process's environment less the named variables, as posix_spawn wants it.
+std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view text = *entry;
+    bool dropped = false;
+    for (const std::string& name : names) {
+      dropped = dropped || (text.starts_with(name) && text.substr(name.size()).starts_with("="));
+    }
+    if (!dropped) {
+      environment.emplace_back(text);
+    }
+  }
+  return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) {
+    pointers.push_back(text.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+int WaitWithHangLimit(pid_t child, const std::string& program) {
+  constexpr auto kHangLimit = std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
+  int status = 0;
+  while (true) {
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == child) {
+      return ProcessExitStatus(status);
+    }
+    if (ended < 0 && errno != EINTR) {
+      return -1;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << program << " did not end within a minute: killed";
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace
+
+ChildRun RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& withoutVariables) {
+  const std::string work = MakeScratchDir("child");
+  const std::string outPath = work + "/out.txt", errPath = work + "/err.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> all = {program};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv = Pointers(all);
+  std::vector<std::string> environment = EnvironmentWithout(withoutVariables);
+  std::vector<char*> envp = Pointers(environment);
+  pid_t child = 0;
+  const int spawned =
+      posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ChildRun run;
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
+    return run;
+  }
+  run.status = WaitWithHangLimit(child, program);
+  run.out = ReadWholeFile(outPath);
+  run.err = ReadWholeFile(errPath);
+  return run;
+}

@@ -1,0 +1,17 @@
+// Running one of the programs as a player would, in a process of its own: standard input empty,
+// standard output and standard error captured apart, its exit status read back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ChildRun {
+  int status = -1;  // the exit status (128 + the signal for one killed); -1 when it never ran
+  std::string out, err;
+};
+
+// Runs `program` with `arguments`, its environment this process's less the variables named in
+// `withoutVariables`. A program that has not ended after a minute hangs (on a FIFO, say): it is
+// killed and fails the test, so the suite never hangs with it.
+ChildRun RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                  const std::vector<std::string>& withoutVariables = {});
