@@ -17,6 +17,7 @@
 #include "platform/sdl_keys.h"
 #include "platform/sdl_pictures_folder.h"
 #include "support/test_support.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -97,15 +98,8 @@ class HostInput : public ::testing::Test {
     host_.emplace();
     SetHost(&*host_);
     host_->OpenWindow();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "virtual pad";
-    device_ = SDL_JoystickAttachVirtualEx(&desc);
+    joystick_ = PlugInVirtualPad("virtual pad", device_);
     ASSERT_GE(device_, 0) << SDL_GetError();
-    joystick_ = SDL_JoystickOpen(device_);
     ASSERT_NE(joystick_, nullptr) << SDL_GetError();
     ASSERT_TRUE(SDL_IsGameController(device_));
     Drain();
@@ -282,15 +276,9 @@ TEST_F(HostInput, OtherControlsLetGoLeaveTheHeldDirectionRepeating) {
 }
 
 TEST_F(HostInput, APadPluggedInLaterWorksAndOnePulledOutStopsItsRepeat) {
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "second pad";
-  const int second = SDL_JoystickAttachVirtualEx(&desc);
+  int second = -1;
+  SDL_Joystick* pad = PlugInVirtualPad("second pad", second);
   ASSERT_GE(second, 0) << SDL_GetError();
-  SDL_Joystick* pad = SDL_JoystickOpen(second);
   ASSERT_NE(pad, nullptr);
   Drain();
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);

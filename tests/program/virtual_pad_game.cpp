@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/window_program.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -21,14 +22,8 @@ void DrivePad(const std::string& commands) {
   while (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "virtual test pad";
-  const int device = SDL_JoystickAttachVirtualEx(&desc);
-  SDL_Joystick* pad = device >= 0 ? SDL_JoystickOpen(device) : nullptr;
+  int device = -1;
+  SDL_Joystick* pad = PlugInVirtualPad("virtual test pad", device);
   if (!pad) {
     std::fprintf(stderr, "virtual pad: %s\n", SDL_GetError());
     return;
