@@ -31,14 +31,15 @@ void ReadHeader(MapSource& map, const GridSource& source) {
     std::vector<std::string> words = SplitWords(line.text);
     if (words[0] == "style" && words.size() == 2) {
       map.style = static_cast<int>(HeaderNumber(path, line, words[1], 0, 3, "the style"));
-      if (map.style == 2) {
+      if (!IsMapStyle(map.style)) {
         SourceError(path, line.number, "the style must be 0, 1 or 3");
       }
       style = true;
     } else if (words[0] == "view" && words.size() == 3) {
-      // The view reads one cell around its 20x13 cells; these bounds keep all of it in the grid.
-      map.viewX = static_cast<int>(HeaderNumber(path, line, words[1], -8, 40, "ViewX"));
-      map.viewY = static_cast<int>(HeaderNumber(path, line, words[2], -8, 47, "ViewY"));
+      map.viewX =
+          static_cast<int>(HeaderNumber(path, line, words[1], kMinView, kMaxViewX, "ViewX"));
+      map.viewY =
+          static_cast<int>(HeaderNumber(path, line, words[2], kMinView, kMaxViewY, "ViewY"));
       view = true;
     } else {
       SourceError(

@@ -15,6 +15,11 @@ struct MapSource {
   std::vector<int16_t> cells;  // row by row, row 1 first, column 1 first
 };
 
+// The start views a map source may hold: the view reads one cell around its 20x13 cells, and
+// these bounds keep all of it in the 60x60 grid. The styles are 0, 1 and 3.
+constexpr long kMinView = -8, kMaxViewX = 40, kMaxViewY = 47;
+constexpr bool IsMapStyle(long style) { return style == 0 || style == 1 || style == 3; }
+
 // The four maps the game loads, by their file stems.
 const std::vector<std::string>& GameMapNames();
 
