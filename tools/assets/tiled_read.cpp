@@ -25,13 +25,16 @@ std::string ReadTiledFile(const std::string& path) {
   if (!in) {
     RefuseTiled(path, "cannot read the file");
   }
-  // One byte past the bound is read, so a file that grew since it was looked at is caught too.
-  std::string bytes(kMaxTiledFileBytes + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  // Read in pieces up to one past the bound, so a file that grew since it was looked at is
+  // caught too, and a small file costs no more than its size.
+  std::string bytes;
+  char piece[1 << 16];
+  while (bytes.size() <= kMaxTiledFileBytes && in.read(piece, sizeof piece).gcount() > 0) {
+    bytes.append(piece, static_cast<size_t>(in.gcount()));
+  }
   if (in.bad()) {
     RefuseTiled(path, "cannot read the file");
   }
-  bytes.resize(static_cast<size_t>(in.gcount()));
   if (bytes.size() > kMaxTiledFileBytes) {
     RefuseTiled(path, "is larger than " + std::to_string(kMaxTiledFileBytes >> 20) +
                           " MiB; no Tiled map or tileset of the game comes near that");

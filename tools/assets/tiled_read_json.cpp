@@ -1,6 +1,6 @@
 // Reading a .tmj map or .tsj tileset with nlohmann-json, values kept as written.
 //
-// The parse stops past kMaxJsonDepth levels of nesting, so no deeper tree is ever built: the
+// The parse stops past kMaxNesting levels of nesting, so no deeper tree is ever built: the
 // library's dump(), copies and comparisons recurse, and a value nested 65,000 deep would
 // overflow the stack in them. The tree is then only read through const references and
 // find(), with every value's type looked at before it is used, so no library call can throw.
@@ -31,7 +31,7 @@ Json ParseJson(const std::string& path) {
   auto depthLimit = [](int depth, Json::parse_event_t event, Json&) {
     bool opens =
         event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-    if (opens && depth >= kMaxJsonDepth) {
+    if (opens && depth >= kMaxNesting) {
       throw TooDeep{};
     }
     return true;
@@ -39,7 +39,7 @@ Json ParseJson(const std::string& path) {
   try {
     return Json::parse(text, depthLimit);
   } catch (const TooDeep&) {
-    RefuseTiled(path, "nests lists and objects more than " + std::to_string(kMaxJsonDepth) +
+    RefuseTiled(path, "nests lists and objects more than " + std::to_string(kMaxNesting) +
                           " deep; a Tiled file needs a few levels");
   } catch (const Json::parse_error& error) {
     // byte is one past the character that stopped the parse.

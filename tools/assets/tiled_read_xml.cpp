@@ -5,9 +5,11 @@
 // (naming the first entity it declares, if any), entities are never substituted (no
 // XML_PARSE_NOENT, no DTD loading), and cell text is taken from the text nodes themselves rather
 // than through xmlNodeGetContent, which would follow an entity reference.
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "tiled_source.h"
@@ -16,25 +18,27 @@ namespace {
 
 using Kind = TiledValue::Kind;
 
-// What the parser met of a DTD, kept in the parser context's _private.
-struct DtdSeen {
+// What the parser met, kept in the parser context's _private.
+struct ParseState {
   bool dtd = false;
   std::string entity;  // the first entity declared, if any
+  int depth = 0;
+  bool tooDeep = false;
 };
 
-DtdSeen& Seen(void* context) {
-  return *static_cast<DtdSeen*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+ParseState& State(void* context) {
+  return *static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
 // <!DOCTYPE ...: noted; its internal subset is still read so that an entity declaration in it
 // can be named.
 void OnDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
-  Seen(context).dtd = true;
+  State(context).dtd = true;
 }
 
 void OnEntityDeclaration(void* context, const xmlChar* name, int, const xmlChar*, const xmlChar*,
                          xmlChar*) {
-  Seen(context).entity = reinterpret_cast<const char*>(name);
+  State(context).entity = reinterpret_cast<const char*>(name);
   xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
 }
 
@@ -42,6 +46,29 @@ void OnEntityDeclaration(void* context, const xmlChar* name, int, const xmlChar*
 void OnDoctypeEnd(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
   xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
 }
+
+// Elements are counted on their way in and out, and the parse stops past kMaxNesting.
+void OnElementStart(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
+                    int namespaces, const xmlChar** namespaceList, int attributes, int defaulted,
+                    const xmlChar** attributeList) {
+  ParseState& state = State(context);
+  if (++state.depth > kMaxNesting) {
+    state.tooDeep = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+    return;
+  }
+  xmlSAX2StartElementNs(context, name, prefix, uri, namespaces, namespaceList, attributes,
+                        defaulted, attributeList);
+}
+
+void OnElementEnd(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri) {
+  --State(context).depth;
+  xmlSAX2EndElementNs(context, name, prefix, uri);
+}
+
+// libxml2 reports some input errors through its generic handler, which prints them; the
+// tool's own refusal says what went wrong, in one line.
+void Silent(void*, const char*, ...) {}
 
 struct ContextFree {
   void operator()(xmlParserCtxtPtr context) const { xmlFreeParserCtxt(context); }
@@ -57,6 +84,7 @@ std::string ParseProblem(const xmlParserCtxtPtr context) {
     return "";
   }
   std::string message = error->message;
+  std::replace(message.begin(), message.end(), '\n', ' ');
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
     message.pop_back();
   }
@@ -69,11 +97,14 @@ XmlDoc ParseXml(const std::string& path) {
   if (!context) {
     RefuseTiled(path, "out of memory reading the XML");
   }
-  DtdSeen seen;
+  xmlSetGenericErrorFunc(nullptr, Silent);
+  ParseState seen;
   context->_private = &seen;
   context->sax->internalSubset = OnDoctype;
   context->sax->entityDecl = OnEntityDeclaration;
   context->sax->externalSubset = OnDoctypeEnd;
+  context->sax->startElementNs = OnElementStart;
+  context->sax->endElementNs = OnElementEnd;
   // The file is bounded, so its size fits an int. No XML_PARSE_HUGE: libxml2 keeps its limits
   // on depth (256) and on the length of a single text node.
   XmlDoc doc(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()),
@@ -87,6 +118,10 @@ XmlDoc ParseXml(const std::string& path) {
     RefuseTiled(path,
                 "holds a DTD (<!DOCTYPE ...>); Tiled never writes one, and the tool "
                 "reads none");
+  }
+  if (seen.tooDeep) {
+    RefuseTiled(path, "nests elements more than " + std::to_string(kMaxNesting) +
+                          " deep; a Tiled file needs a few levels");
   }
   if (!doc || !context->wellFormed) {
     RefuseTiled(path, "not a well-formed XML file" + ParseProblem(context.get()));

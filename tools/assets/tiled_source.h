@@ -13,9 +13,10 @@
 // tileset embedded, is well under 100 KB as Tiled writes it; 4 MiB leaves room for any comment
 // or extra layer and keeps a hostile file from costing more than a few times that in memory.
 constexpr size_t kMaxTiledFileBytes = 4u << 20;
-// How deep a .tmj or .tsj may nest arrays and objects. Tiled writes at most 6 levels (map,
-// layers, layer, objects, object, properties, property); a class property adds a few.
-constexpr int kMaxJsonDepth = 64;
+// How deep a file may nest elements (.tmx, .tsx) or lists and objects (.tmj, .tsj). Tiled
+// writes at most 7 levels (map, layers, layer, objects, object, properties, property); a class
+// property or a few layer groups add a few. libxml2 alone would allow 256, nlohmann any depth.
+constexpr int kMaxNesting = 64;
 // The cells a tile layer keeps: the largest map the game holds. Cells past it are only counted.
 constexpr size_t kMaxStoredCells = 60 * 60;
 
@@ -68,7 +69,7 @@ struct TiledMapSource {
 };
 
 // The readers refuse only what they cannot read at all (no such file, a file past
-// kMaxTiledFileBytes, one that is not well-formed, a DTD, nesting past kMaxJsonDepth), naming
+// kMaxTiledFileBytes, one that is not well-formed, a DTD, nesting past kMaxNesting), naming
 // the file. A tileset the map names by a "source" of text is read from beside the map.
 TiledMapSource ReadTmxSource(const std::string& path);
 TiledMapSource ReadTmjSource(const std::string& path);

@@ -1,0 +1,7 @@
+// import-tiled's reader and checks over an arbitrary .tmj, beside the game's tileset.
+#include "fuzz_tiled.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzTiledImport("town1.tmj", data, size);
+  return 0;
+}
