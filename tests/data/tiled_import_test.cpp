@@ -425,6 +425,12 @@ TEST(TiledImport, RefusesWhatTheGameCannotTakeInBothFormats) {
          m.moreLayers = {"objectgroup><properties/></objectgroup>" + groups + "<imagelayer"};
        },
        "nests elements more than 64 deep"},
+      {"a 10 KB tag name, quoted short", kTmxOnly,
+       [&](SmallMap& m) { m.moreLayers = {"a></" + std::string(10000, 'b')}; },
+       "not a well-formed XML file (line 12: Opening and ending tag mismatch: a line 12 and bbb"},
+      {"a tileset source longer than any path", kBoth,
+       [](SmallMap& m) { m.source = "\"" + std::string(5000, 'x') + ".tsx\""; },
+       "the tileset's \"source\" is 5004 bytes long, longer than any file name"},
       {"a property value nested 100,000 deep", kTmjOnly,
        [](SmallMap& m) { m.viewY = Nested(100000); }, "",
        "nests lists and objects more than 64 deep"},

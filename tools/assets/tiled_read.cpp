@@ -43,6 +43,12 @@ std::string ReadTiledFile(const std::string& path) {
 }
 
 TiledTilesetSource ReadTilesetFile(const std::string& mapPath, const std::string& source) {
+  // No file has a longer path; refused without quoting it, so the message stays one short line.
+  constexpr size_t kMaxPathBytes = 4096;
+  if (source.size() > kMaxPathBytes) {
+    RefuseTiled(mapPath, "the tileset's \"source\" is " + std::to_string(source.size()) +
+                             " bytes long, longer than any file name");
+  }
   std::string path = (fs::path(mapPath).parent_path() / source).string();
   std::string extension = fs::path(path).extension().string();
   return extension == ".tsj" || extension == ".json" ? ReadTsjSource(path) : ReadTsxSource(path);

@@ -88,6 +88,11 @@ std::string ParseProblem(const xmlParserCtxtPtr context) {
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
     message.pop_back();
   }
+  // libxml2 quotes names from the file, which may be of any length.
+  constexpr size_t kShownBytes = 100;
+  if (message.size() > kShownBytes) {
+    message = message.substr(0, kShownBytes) + "...";
+  }
   return " (line " + std::to_string(error->line) + ": " + message + ")";
 }
 
