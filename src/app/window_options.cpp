@@ -31,8 +31,7 @@ std::unique_ptr<CLI::App> WindowCommandLine(WindowOptions& options) {
   SetUpCommandLine(*app);
   app->add_option("--data", options.dataDir,
                   "Start in DIR, the directory holding the game's data files")
-      ->type_name("DIR")
-      ->check(CLI::ExistingDirectory.description(""));
+      ->type_name("DIR");
   app->add_flag("--fullscreen", options.fullscreen, "Start fullscreen (Alt+Enter toggles)");
   app->add_option("--scale", options.scale, "Open a window of N times 320x240")
       ->type_name("N")
@@ -60,4 +59,9 @@ ParsedWindowOptions ParseWindowOptions(int argc, const char* const* argv) {
 CommandLineEnd WindowUsageError(const std::string& problem) {
   WindowOptions unused;
   return UsageError(*WindowCommandLine(unused), problem);
+}
+
+CommandLineEnd WindowFileError(const std::string& problem) {
+  WindowOptions unused;
+  return FileError(*WindowCommandLine(unused), problem);
 }

@@ -22,6 +22,9 @@ struct ParsedWindowOptions {
 
 // Parses the window program's arguments. Nothing here touches the display.
 ParsedWindowOptions ParseWindowOptions(int argc, const char* const* argv);
-// A bad value found after parsing (a scale larger than the desktop, a directory that cannot be
-// entered): the error line and the window program's usage, status 2.
+// A bad value found after parsing (a scale larger than the desktop): the error line and the
+// window program's usage, status 2.
 CommandLineEnd WindowUsageError(const std::string& problem);
+// A file or directory named on the command line that cannot be used (a --data directory that
+// cannot be entered, a --record file that cannot be written): the error line alone, status 2.
+CommandLineEnd WindowFileError(const std::string& problem);

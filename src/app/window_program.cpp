@@ -58,7 +58,7 @@ int RunWindowProgram(int argc, const char* const* argv) {
   if (!options.recordFile.empty()) {
     recordFile.open(options.recordFile, std::ios::binary | std::ios::trunc);
     if (!recordFile) {
-      return Finish(WindowUsageError("cannot write --record " + options.recordFile + ": " +
+      return Finish(WindowFileError("cannot write --record " + options.recordFile + ": " +
                                      std::strerror(errno)));
     }
   }
@@ -68,7 +68,7 @@ int RunWindowProgram(int argc, const char* const* argv) {
       recordFile.close();
       std::filesystem::remove(options.recordFile);
     }
-    return Finish(WindowUsageError(problem));
+    return Finish(WindowFileError(problem));
   }
   if (recordFile.is_open()) {
     recorder.emplace(recordFile, std::filesystem::current_path().string());

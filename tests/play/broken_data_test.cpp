@@ -218,14 +218,14 @@ TEST(BadInput, BytesPastWhatTheGameUsesAreNeverRead) {
 }
 
 // The runner refuses a script it cannot read as a file, naming it, and plays nothing.
-TEST(BadInput, TheRunnerRefusesAScriptThatIsNoRegularFile) {
+// A FIFO is no refusal: the runner reads a script from a pipe (the command-line tests play one).
+TEST(BadInput, TheRunnerRefusesAScriptThatIsNoFileOrPipe) {
   const struct {
     const char* name;
     std::string by;
     std::string problem;
   } cases[] = {
       {"a directory", "directory", "is a directory, not a file"},
-      {"a FIFO", "fifo", "is a FIFO, not a file"},
       {"a link to /dev/zero", "/dev/zero", "is a device, not a file"},
       {"missing", "nowhere.txt", "no such file"},
   };
@@ -235,8 +235,9 @@ TEST(BadInput, TheRunnerRefusesAScriptThatIsNoRegularFile) {
     Replace("script.txt", c.by)(dir);
     const ProcessRun run = PlayProcessOn(dir + "/script.txt");
     EXPECT_EQ(run.status, 2);
-    const std::string first = run.stderrText.substr(0, run.stderrText.find('\n'));
-    EXPECT_EQ(first, "glimmerbrand-replay: script " + dir + "/script.txt: " + c.problem);
+    // One line of its own: the usage would only bury it.
+    EXPECT_EQ(run.stderrText,
+              "glimmerbrand-replay: script " + dir + "/script.txt: " + c.problem + "\n");
     EXPECT_EQ(Listing(run.outDir), std::vector<std::string>{}) << "nothing was played";
   }
 }
