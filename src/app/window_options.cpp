@@ -41,6 +41,9 @@ std::unique_ptr<CLI::App> WindowCommandLine(WindowOptions& options) {
   app->add_option("--record", options.recordFile,
                   "Write the play to FILE as a script for glimmerbrand-replay")
       ->type_name("FILE");
+  app->add_flag("--hash", options.hash,
+                "Print the hash of the last frame and palette at the end, as glimmerbrand-replay "
+                "--hash does (--record prints it too)");
   app->footer(
       "Without --data the game reads its data from the directory it is started in (an "
       "installed game from its installed data).");

@@ -13,6 +13,7 @@ struct WindowOptions {
   int scale = 0;              // --scale: a window of scale x 320x240; 0 for the default size
   bool integerScale = false;  // --integer-scale: whole multiples only, black borders
   std::string recordFile;     // --record: empty for no recording
+  bool hash = false;          // --hash: print the last frame's hash at the end
 };
 
 struct ParsedWindowOptions {

@@ -1,6 +1,7 @@
 // The window program: parses the options before anything is opened (a bad one ends with status
 // 2 and no window), opens the recording, changes into the start directory, then runs the game
-// in the SDL window and prints the hash of the last frame shown.
+// in the SDL window. The hash of the last frame shown is printed only when it serves a
+// comparison: with --hash, or beside the recording's path with --record.
 #include "app/window_program.h"
 
 #include <cerrno>
@@ -92,6 +93,8 @@ int RunWindowProgram(int argc, const char* const* argv) {
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);
   OnKeyRead = nullptr;
-  std::cout << hashLine << std::flush;
+  if (!options.recordFile.empty()) std::cout << "recorded play: " << options.recordFile << "\n";
+  if (options.hash || !options.recordFile.empty()) std::cout << hashLine;
+  std::cout << std::flush;
   return status;
 }
