@@ -1,6 +1,6 @@
 // Reading the runner's key script: it is read once from start to end, so besides a regular file
-// it may come from a pipe, a FIFO or standard input (the game's own data files, read again and
-// again, are regular files only).
+// it may come from a pipe, a FIFO, a terminal or standard input (the game's own data files are
+// regular files only).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,26 +31,23 @@ bool ReadToEnd(int fd, std::string& text, const std::string& shown, std::string&
   return false;
 }
 
-// A script that is not a regular file: a FIFO is opened again, this time waiting for its writer
-// (as any reader of a FIFO does), and a terminal is read as it is. Directories, sockets and other
-// devices are refused.
-bool ReadStream(const std::string& path, const FileRead& refusal, std::string& text,
+// A FIFO is opened waiting for its writer, as any reader of one does (opened without waiting,
+// it would read as empty before the writer came, and a writer that came and went meanwhile
+// would leave nothing for a second open to wait for). A terminal is read as it is.
+bool ReadStream(const std::string& path, const struct stat& info, std::string& text,
                 const std::string& shown, std::string& problem) {
-  int flags = O_RDONLY | O_CLOEXEC;
-  if (refusal.kind == "a device") {
-    const FileDescriptor probe(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (probe.get() < 0 || !isatty(probe.get())) {
-      problem = shown + "is a device, not a file";
-      return false;
-    }
-    flags |= O_NOCTTY;
-  } else if (refusal.kind != "a FIFO") {
-    problem = shown + "is " + refusal.kind + ", not a file";
-    return false;
-  }
-  const FileDescriptor stream(open(path.c_str(), flags));
+  const bool fifo = S_ISFIFO(info.st_mode);
+  const FileDescriptor stream(
+      open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (fifo ? 0 : O_NONBLOCK)));
   if (stream.get() < 0) {
     problem = shown + "cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  }
+  struct stat opened {};
+  const bool same = fstat(stream.get(), &opened) == 0 && opened.st_ino == info.st_ino &&
+                    opened.st_dev == info.st_dev;
+  if (!same || (!fifo && (!isatty(stream.get()) || fcntl(stream.get(), F_SETFL, O_RDONLY) != 0))) {
+    problem = shown + (same ? "is a device, not a file" : "changed while it was opened");
     return false;
   }
   return ReadToEnd(stream.get(), text, shown, problem);
@@ -69,6 +66,10 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& pro
     return ReadToEnd(STDIN_FILENO, text, "script from standard input: ", problem);
   }
   const std::string shown = "script " + EscapeNonPrintable(path) + ": ";
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))) {
+    return ReadStream(path, info, text, shown, problem);
+  }
   FileDescriptor file;
   FileRead refusal;
   switch (OpenRegularFile(path, file, refusal)) {
@@ -78,7 +79,8 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& pro
       problem = shown + "no such file";
       return false;
     case FileReadStatus::NotRegular:
-      return ReadStream(path, refusal, text, shown, problem);
+      problem = shown + "is " + refusal.kind + ", not a file";
+      return false;
     case FileReadStatus::Refused:
       problem = shown + "cannot be read (" + refusal.reason + ")";
       return false;

@@ -107,6 +107,19 @@ void DescribeCommands(CLI::App& app, CommandLine& line, const Command*& chosen) 
   }
 }
 
+// What is wrong with the words before the command: an unknown option or a first word that is no
+// command is named as such, rather than reported as a missing command. Empty when nothing is.
+std::string BeforeTheCommand(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (FindCommand(word)) return "";
+    if (word == "-h" || word == "--help" || word == "--version") continue;
+    return (word.starts_with("-") ? "unknown option '" : "unknown command '") +
+           EscapeNonPrintable(word) + "'";
+  }
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,14 +128,14 @@ int main(int argc, char** argv) {
                "glimmerbrand-assets");
   SetUpCommandLine(app);
   app.require_subcommand(1, 1);
+  app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+  app.get_formatter()->label("Subcommands", "Commands");
   CommandLine line;
   const Command* chosen = nullptr;
   DescribeCommands(app, line, chosen);
   app.footer("glimmerbrand-assets COMMAND --help shows a command's arguments.");
-  // A first word that is neither an option nor a command is named as such, not reported as a
-  // missing command.
-  if (argc > 1 && argv[1][0] != '-' && !FindCommand(argv[1])) {
-    return Finish(UsageError(app, "unknown command '" + EscapeNonPrintable(argv[1]) + "'"));
+  if (const std::string problem = BeforeTheCommand(argc, argv); !problem.empty()) {
+    return Finish(UsageError(app, problem));
   }
   if (const auto end = ParseCommandLine(app, argc, argv)) return Finish(*end);
   try {
