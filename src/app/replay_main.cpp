@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
   CLI::App app("Plays a key script through Glimmerbrand without a window.", "glimmerbrand-replay");
   DescribeOptions(app, options);
   if (const auto end = ParseCommandLine(app, argc, argv)) return Finish(*end);
-  for (const std::string& problem : {DataDirProblem(options.dataDir), OutDirProblem(options.outDir)}) {
+  for (const std::string& problem :
+       {DataDirProblem(options.dataDir), OutDirProblem(options.outDir)}) {
     if (!problem.empty()) return Finish(FileError(app, problem));
   }
   std::string text, problem;

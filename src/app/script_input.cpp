@@ -73,11 +73,8 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& pro
   FileDescriptor file;
   FileRead refusal;
   switch (OpenRegularFile(path, file, refusal)) {
-    case FileReadStatus::Read:
-      return ReadToEnd(file.get(), text, shown, problem);
-    case FileReadStatus::Missing:
-      problem = shown + "no such file";
-      return false;
+    case FileReadStatus::Read: return ReadToEnd(file.get(), text, shown, problem);
+    case FileReadStatus::Missing: problem = shown + "no such file"; return false;
     case FileReadStatus::NotRegular:
       problem = shown + "is " + refusal.kind + ", not a file";
       return false;

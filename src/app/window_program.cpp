@@ -60,7 +60,7 @@ int RunWindowProgram(int argc, const char* const* argv) {
     recordFile.open(options.recordFile, std::ios::binary | std::ios::trunc);
     if (!recordFile) {
       return Finish(WindowFileError("cannot write --record " + options.recordFile + ": " +
-                                     std::strerror(errno)));
+                                    std::strerror(errno)));
     }
   }
   if (const std::string problem = EnterStartDirectory(options.dataDir); !problem.empty()) {

@@ -84,8 +84,8 @@ FileRead ReadRegularFile(const std::string& path, size_t limit) {
   if (OpenRegularFile(path, file, result) != FileReadStatus::Read) return result;
   // One byte past the limit tells a file that holds more from one that ends there.
   while (result.bytes.size() <= limit) {
-    const long got = ReadBlock(file.get(), limit + 1 - result.bytes.size(), result.bytes,
-                               result.reason);
+    const long got =
+        ReadBlock(file.get(), limit + 1 - result.bytes.size(), result.bytes, result.reason);
     if (got < 0) return Refusal(EIO, result.reason);
     if (got == 0) break;
   }

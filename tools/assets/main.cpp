@@ -26,39 +26,70 @@ struct Command {
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"build", "Build every file of DATA from the sources in ASSETS", {"ASSETS", "DATA"}, false,
+      {"build",
+       "Build every file of DATA from the sources in ASSETS",
+       {"ASSETS", "DATA"},
+       false,
        RunBuild},
-      {"check", "List the files of DATA a build would change or add; exit 1 if any",
-       {"ASSETS", "DATA"}, false, RunCheck},
-      {"romfont", "Write the built-in character tables from rom8x8.txt and rom8x14.txt",
-       {"FONTS_DIR", "OUT.cpp"}, false, RunRomFont},
+      {"check",
+       "List the files of DATA a build would change or add; exit 1 if any",
+       {"ASSETS", "DATA"},
+       false,
+       RunCheck},
+      {"romfont",
+       "Write the built-in character tables from rom8x8.txt and rom8x14.txt",
+       {"FONTS_DIR", "OUT.cpp"},
+       false,
+       RunRomFont},
       {"export-picture",
        "Draw tiles/NAME (e.g. grass1.mdt) as an indexed PNG in the game palette, N times "
        "enlarged (8 unless given); colour 0 is transparent",
-       {"DATA", "NAME", "OUT.png"}, true, RunExportPicture},
+       {"DATA", "NAME", "OUT.png"},
+       true,
+       RunExportPicture},
       {"export-palette",
        "Draw nmedia.pal as 16x16 swatches and write it beside as OUT.gpl for paint programs",
-       {"DATA", "OUT.png"}, false, RunExportPalette},
-      {"export-font", "Draw every glyph of fontdata.dat, N times enlarged (2 unless given)",
-       {"DATA", "OUT.png"}, true, RunExportFont},
-      {"export-map", "Draw a map (e.g. maps/town1.map) with the game's tile pictures",
-       {"DATA", "MAPFILE", "OUT.png"}, false, RunExportMap},
-      {"export-all", "Every picture (scale 4), the palette, the font and every map as PNGs",
-       {"DATA", "OUTDIR"}, false, RunExportAll},
+       {"DATA", "OUT.png"},
+       false,
+       RunExportPalette},
+      {"export-font",
+       "Draw every glyph of fontdata.dat, N times enlarged (2 unless given)",
+       {"DATA", "OUT.png"},
+       true,
+       RunExportFont},
+      {"export-map",
+       "Draw a map (e.g. maps/town1.map) with the game's tile pictures",
+       {"DATA", "MAPFILE", "OUT.png"},
+       false,
+       RunExportMap},
+      {"export-all",
+       "Every picture (scale 4), the palette, the font and every map as PNGs",
+       {"DATA", "OUTDIR"},
+       false,
+       RunExportAll},
       {"import-picture",
        "Turn a PNG (indexed, RGB or RGBA; 16x16 or a whole multiple, as export-picture writes) "
        "into ASSETS/tiles/NAME.txt and DATA/tiles/NAME.mdt; transparent is colour 0",
-       {"IN.png", "NAME", "ASSETS", "DATA"}, false, RunImportPicture},
+       {"IN.png", "NAME", "ASSETS", "DATA"},
+       false,
+       RunImportPicture},
       {"export-tiled",
        "Write every map as DIR/NAME.tmx for Tiled, over one tileset (glimmerbrand.tsx and .png); "
        "codes without a picture get marked tiles showing the code",
-       {"DATA", "DIR"}, false, RunExportTiled},
+       {"DATA", "DIR"},
+       false,
+       RunExportTiled},
       {"import-tiled",
        "Turn a map Tiled saved (NAME.tmx or NAME.tmj over the game's tileset) into "
        "ASSETS/maps/NAME.txt; then build",
-       {"FILE", "ASSETS"}, false, RunImportTiled},
-      {"export-cells", "Draw a map's stored cells as the Tiled tileset shows them (colour 0 clear)",
-       {"DATA", "MAPFILE", "OUT.png"}, false, RunExportCells},
+       {"FILE", "ASSETS"},
+       false,
+       RunImportTiled},
+      {"export-cells",
+       "Draw a map's stored cells as the Tiled tileset shows them (colour 0 clear)",
+       {"DATA", "MAPFILE", "OUT.png"},
+       false,
+       RunExportCells},
   };
   return commands;
 }
@@ -123,9 +154,10 @@ std::string BeforeTheCommand(int argc, const char* const* argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app("Builds Glimmerbrand's data files from their sources, checks them, draws them as "
-               "PNGs and takes pictures and Tiled maps back.",
-               "glimmerbrand-assets");
+  CLI::App app(
+      "Builds Glimmerbrand's data files from their sources, checks them, draws them as "
+      "PNGs and takes pictures and Tiled maps back.",
+      "glimmerbrand-assets");
   SetUpCommandLine(app);
   app.require_subcommand(1, 1);
   app.get_formatter()->label("SUBCOMMAND", "COMMAND");
