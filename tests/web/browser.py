@@ -57,7 +57,8 @@ def skip_unless_ready(site_dir):
     if not os.access(CHROMIUM, os.X_OK):
         print("skipped: %s is not installed" % CHROMIUM)
         sys.exit(SKIP)
-    if not os.path.isfile(os.path.join(site_dir, "glimmerbrand.wasm")):
+    built = os.path.isdir(site_dir) and any(n.endswith(".wasm") for n in os.listdir(site_dir))
+    if not built:
         print("skipped: no browser build in %s (build it with tools/web.sh)" % site_dir)
         sys.exit(SKIP)
 
@@ -234,9 +235,9 @@ class Browser:
                   windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
 
     def canvas(self):
-        """The canvas as (width, height, RGBA bytes)."""
+        """The picture the page shows, at its own size, as (width, height, RGBA bytes)."""
         value = self.evaluate(
-            "(() => { const c = document.getElementById('screen');"
+            "(() => { const c = document.getElementById('picture');"
             " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
             " let s = ''; for (let i = 0; i < d.length; i += 8192)"
             " s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"

@@ -99,25 +99,35 @@ def check_typing(frames, final, white):
 
 
 def check_scaling(page):
-    """At any page size the canvas is the largest 4:3 box the view holds, centred in it, and
-    its pixels are scaled sharp."""
-    for width, height in ((1000, 700), (640, 900), (1400, 500)):
+    """At any page size and device pixel ratio the screen's box is the largest 4:3 box the view
+    holds, centred in it, in whole device pixels; the screen holds the picture enlarged by the
+    largest whole factor that fits the box, with nearest pixels, and the browser smooths it the
+    rest of the way, so every game pixel is the same size."""
+    for width, height, ratio in ((1000, 700, 1), (640, 900, 1), (1400, 500, 1), (390, 844, 3),
+                                 (844, 390, 2.625), (1280, 720, 1.5)):
         page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=ratio, mobile=False)
+        page.evaluate("new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)))")
         box = page.evaluate(
-            "(() => { const c = document.getElementById('screen').getBoundingClientRect();"
+            "(() => { const b = document.getElementById('box').getBoundingClientRect();"
             " const v = document.getElementById('view').getBoundingClientRect();"
-            " return [c.left, c.top, c.width, c.height, v.left, v.top, v.width, v.height,"
-            " getComputedStyle(document.getElementById('screen')).imageRendering]; })()")
-        x, y, w, h, vx, vy, vw, vh, rendering = box
-        what = "at %dx%d the canvas is %.1fx%.1f in a %.1fx%.1f view" % (width, height, w, h,
-                                                                         vw, vh)
-        check(abs(w * 3 - h * 4) <= 4, what + ", not 4:3")
-        check(abs(w - vw) <= 1 or abs(h - vh) <= 1, what + ", not as large as it fits")
-        check(w <= vw + 1 and h <= vh + 1, what + ", larger than the view")
+            " const s = document.getElementById('screen');"
+            " return [b.left, b.top, b.width, b.height, v.left, v.top, v.width, v.height,"
+            " s.width, s.height, getComputedStyle(s).imageRendering]; })()")
+        x, y, w, h, vx, vy, vw, vh, sw, sh, rendering = box
+        what = "at %dx%d (x%g) the box is %.1fx%.1f in a %.1fx%.1f view" % (
+            width, height, ratio, w, h, vw, vh)
+        check(abs(w * 3 - h * 4) <= 4 / ratio + 1, what + ", not 4:3")
+        check(vw - w < 1.5 or vh - h < 1.5, what + ", not as large as it fits")
+        check(w <= vw + 0.5 and h <= vh + 0.5, what + ", larger than the view")
         check(abs((x - vx) - (vx + vw - x - w)) <= 1 and abs((y - vy) - (vy + vh - y - h)) <= 1,
               what + ", not centred")
-        check(rendering == "pixelated", "the canvas is scaled %s" % rendering)
+        factor = max(1, int(round(w * ratio) // WIDTH))
+        check((sw, sh) == (WIDTH * factor, HEIGHT * factor),
+              what + ": the screen is %dx%d, not the picture times %d" % (sw, sh, factor))
+        check(rendering == "auto", "the screen is scaled %s, not smoothly" % rendering)
+        print("scaling at %dx%d x%g: box %.0fx%.0f device pixels, picture x%d" % (
+            width, height, ratio, w * ratio, h * ratio, factor))
     page.call("Emulation.clearDeviceMetricsOverride")
 
 
@@ -176,4 +186,5 @@ def main():
           % (len(compared), " ".join(compared)))
 
 
-main()
+if __name__ == "__main__":
+    main()
