@@ -5,6 +5,7 @@
 // the play as a script for glimmerbrand-replay.
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 
 #include "app/frame_hash.h"
@@ -45,6 +46,10 @@ int main() {
   WebHost host;
   SetHost(&host);
   OnKeyRead = KeyRead;
+  // The hash is of the last picture, taken as the window and the runner take it: just before
+  // the display goes back to the console at the end.
+  std::optional<uint64_t> hash;
+  BeforeConsoleReturn = [&hash] { hash = DisplayHash(); };
   int status = 0;
   try {
     Main();
@@ -52,6 +57,7 @@ int main() {
     status = end.status;
   }
   OnKeyRead = nullptr;
-  host.ShowEnd(status, DisplayHash());
+  BeforeConsoleReturn = nullptr;
+  host.ShowEnd(status, hash.value_or(DisplayHash()));
   return status;
 }
