@@ -3,10 +3,12 @@ walk to the castle, a talk with the king, Quit, the credits and a key that ends 
 in headless Chromium and by glimmerbrand-replay shows the same 320x200 picture and the same
 palette at every snapshot. On the way: the map slides under the hero while he steps and stops on
 the next cell, the king's words are typed a few letters a frame, and the page says the game has
-ended, and the canvas keeps the largest 4:3 box the page has room for."""
+ended, with the frame hash, and Enter plays again; and the screen keeps the largest 4:3 box the
+page has room for, with the picture enlarged by whole factors."""
 
 import base64
 import os
+import time
 
 import browser
 import webtest
@@ -180,6 +182,24 @@ def main():
         check(page.evaluate("document.getElementById('screen').offsetParent === null"),
               "the canvas is still shown after the end")
         page.screenshot(os.path.join(shots, "ended.png"))
+        check(page.text("hash").startswith("frame hash: "), "the page shows no frame hash")
+        # Enter plays again: the page loads anew and shows the title.
+        page.evaluate("window.beforeRestart = true")
+        page.press("enter")
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                if page.evaluate("!window.beforeRestart && typeof Module === 'object' &&"
+                                 " !!Module.glimmer"):
+                    break
+            except RuntimeError:  # the old page went while it was asked
+                pass
+            check(time.monotonic() < deadline, "Enter after the end did not start over")
+            time.sleep(0.05)
+        page.wait_idle(0)
+        (w, h, expected), _ = webtest.snapshot(runner_out, "title")
+        check(webtest.rgb_of_rgba(page.canvas()[2]) == expected,
+              "after Enter the page does not show the title")
     check({"title", "map", "first_step", "castle", "face_king", "king_wait1", "credits"} <=
           set(compared), "snapshots missing: %s" % compared)
     print("ok: the browser showed the runner's picture and palette at %d snapshots: %s"
