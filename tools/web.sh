@@ -45,7 +45,8 @@ case "${1:-build}" in
     export EMSDK_PYTHON=/usr/bin/python3
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
     emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DGLIMMER_WITH_SDL=OFF \
-      -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 >/dev/null
+      -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 \
+      "-DCMAKE_CXX_FLAGS=-msimd128" >/dev/null
     cmake --build "$out" -j"${GLIMMER_JOBS:-8}"
     echo "Built $site/ ($(du -cb "$site"/* | tail -n 1 | cut -f 1) bytes); play it with: tools/web.sh serve"
     ;;
