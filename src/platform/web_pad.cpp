@@ -12,8 +12,8 @@ struct PadBinding {
   const std::string& key;
 };
 const PadBinding kPadBindings[] = {
-    {kPadDpadUp, kUpKey},     {kPadDpadDown, kDownKey},      {kPadDpadLeft, kLeftKey},
-    {kPadDpadRight, kRightKey}, {kPadButtonA, kSpaceKey},    {kPadButtonB, kEscapeKey},
+    {kPadDpadUp, kUpKey},          {kPadDpadDown, kDownKey},     {kPadDpadLeft, kLeftKey},
+    {kPadDpadRight, kRightKey},    {kPadButtonA, kSpaceKey},     {kPadButtonB, kEscapeKey},
     {kPadButtonStart, kEscapeKey}, {kPadButtonY, kMagicShopKey},
 };
 
@@ -39,8 +39,10 @@ int StickWay(int before, double value) {
 void MoveStick(int pad, bool vertical, int& way, int now, std::vector<PadChange>& releases,
                std::vector<PadChange>& presses) {
   if (now == way) return;
-  if (way != 0) releases.push_back({StickSource(pad, vertical, way < 0), StickKey(vertical, way < 0), false});
-  if (now != 0) presses.push_back({StickSource(pad, vertical, now < 0), StickKey(vertical, now < 0), true});
+  if (way != 0)
+    releases.push_back({StickSource(pad, vertical, way < 0), StickKey(vertical, way < 0), false});
+  if (now != 0)
+    presses.push_back({StickSource(pad, vertical, now < 0), StickKey(vertical, now < 0), true});
   way = now;
 }
 

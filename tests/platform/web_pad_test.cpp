@@ -25,9 +25,8 @@ TEST(WebPad, PageButtonsGiveTheWindowsKeys) {
     PageControl control;
     std::string key;
   } cases[] = {
-      {PageControl::Up, kUpKey},       {PageControl::Down, kDownKey},
-      {PageControl::Left, kLeftKey},   {PageControl::Right, kRightKey},
-      {PageControl::A, kSpaceKey},     {PageControl::B, kEscapeKey},
+      {PageControl::Up, kUpKey},       {PageControl::Down, kDownKey}, {PageControl::Left, kLeftKey},
+      {PageControl::Right, kRightKey}, {PageControl::A, kSpaceKey},   {PageControl::B, kEscapeKey},
       {PageControl::M, kMagicShopKey}, {PageControl::Tap, kEnterKey},
   };
   for (const auto& c : cases) {
@@ -43,10 +42,17 @@ TEST(WebPad, StandardButtonsGiveTheWindowsBindings) {
     int button;
     std::string key;  // empty: a button the game does not use
   } cases[] = {
-      {kPadButtonA, kSpaceKey},     {kPadButtonB, kEscapeKey},   {kPadButtonStart, kEscapeKey},
-      {kPadButtonY, kMagicShopKey}, {kPadDpadUp, kUpKey},        {kPadDpadDown, kDownKey},
-      {kPadDpadLeft, kLeftKey},     {kPadDpadRight, kRightKey},  {2, ""},  // X
-      {8, ""},                      {16, ""},  // Back, the home button
+      {kPadButtonA, kSpaceKey},
+      {kPadButtonB, kEscapeKey},
+      {kPadButtonStart, kEscapeKey},
+      {kPadButtonY, kMagicShopKey},
+      {kPadDpadUp, kUpKey},
+      {kPadDpadDown, kDownKey},
+      {kPadDpadLeft, kLeftKey},
+      {kPadDpadRight, kRightKey},
+      {2, ""},  // X
+      {8, ""},
+      {16, ""},  // Back, the home button
   };
   for (const auto& c : cases) {
     BrowserPads pads;
@@ -73,13 +79,13 @@ TEST(WebPad, StickHasTheWindowsHysteresis) {
     double x;
     std::vector<std::string> pressed, released;
   } steps[] = {
-      {0.3, {}, {}},                  // under half its travel: nothing yet
-      {0.5, {kRightKey}, {}},         // half way: pushed
-      {0.3, {}, {}},                  // back to 30%: still pushed (let go only under 25%)
-      {0.6, {}, {}},                  // further: nothing new
-      {0.2, {}, {kRightKey}},         // under a quarter: let go
-      {-0.7, {kLeftKey}, {}},         // the other way
-      {0.9, {kRightKey}, {kLeftKey}}, // straight across: one lets go, the other goes down
+      {0.3, {}, {}},                   // under half its travel: nothing yet
+      {0.5, {kRightKey}, {}},          // half way: pushed
+      {0.3, {}, {}},                   // back to 30%: still pushed (let go only under 25%)
+      {0.6, {}, {}},                   // further: nothing new
+      {0.2, {}, {kRightKey}},          // under a quarter: let go
+      {-0.7, {kLeftKey}, {}},          // the other way
+      {0.9, {kRightKey}, {kLeftKey}},  // straight across: one lets go, the other goes down
       {0.0, {}, {kRightKey}},
   };
   BrowserPads pads;

@@ -170,7 +170,8 @@ def hash_replays(args, page, out):
     with open(path, "w") as f:
         f.write(script)
     check(re.search(r"^idle:\d+ right$", script, re.M), "the recording holds no step:\n" + script)
-    run = subprocess.run([args.replay, "--hash", "--data", args.data, path], capture_output=True,
+    run = subprocess.run([args.replay, "--hash", "--data", args.data, "--out",
+                          os.path.join(out, "replayed"), path], capture_output=True,
                          text=True, timeout=120)
     replayed = [l for l in run.stdout.splitlines() if l.startswith("frame hash: ")]
     check(run.returncode == 0 and replayed == [shown],
