@@ -287,7 +287,7 @@ TEST(TiledImport, TheSmallMapImportsInBothFormats) {
       const std::string dir = MakeScratchDir("small-map"), assets = MakeScratchDir("small-assets");
       SmallMap m;
       m.embedded = embedded;
-      ToolRun run = RunAssetsTool("import-tiled " + WriteSmallMap(dir, m, format) + " " + assets);
+      ToolRun run = RunAssetsTool({"import-tiled", WriteSmallMap(dir, m, format), assets});
       ASSERT_EQ(run.status, 0) << run.output;
       const std::string source = ReadWholeFile(assets + "/maps/town1.txt");
       // Tiles 1, 2, 3 hold the codes 14, 1001, -99.
@@ -457,7 +457,7 @@ TEST(TiledImport, RefusesWhatTheGameCannotTakeInBothFormats) {
       const std::string named =
           c.inTileset ? dir + (xml ? "/glimmerbrand.tsx" : "/glimmerbrand.tsj") : path;
       const std::string& message = xml || c.tmjMessage.empty() ? c.tmxMessage : c.tmjMessage;
-      ToolRun run = RunAssetsTool("import-tiled " + path + " " + assets);
+      ToolRun run = RunAssetsTool({"import-tiled", path, assets});
       EXPECT_EQ(run.status, 1) << where << ": " << run.output.substr(0, 300);
       EXPECT_NE(run.output.find(named + ": " + message), std::string::npos)
           << where << ": " << run.output.substr(0, 300);
@@ -478,12 +478,12 @@ TEST(TiledImport, RefusesAMapFilePastFourMiB) {
     text += std::string((4u << 20) + 1 - text.size(), ' ');  // blanks after the root are allowed
     const std::string path = WriteSmallMap(dir, m, format);
     WriteWholeFile(path, text);
-    ToolRun run = RunAssetsTool("import-tiled " + path + " " + assets);
+    ToolRun run = RunAssetsTool({"import-tiled", path, assets});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(path + ": is larger than 4 MiB"), std::string::npos) << run.output;
     text.pop_back();  // exactly at the bound: read, and taken
     WriteWholeFile(path, text);
-    run = RunAssetsTool("import-tiled " + path + " " + assets);
+    run = RunAssetsTool({"import-tiled", path, assets});
     EXPECT_EQ(run.status, 0) << run.output;
   }
 }
