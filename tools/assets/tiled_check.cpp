@@ -211,7 +211,7 @@ CheckedTileset CheckTileset(const TiledMapSource& tiled) {
                                 std::string(kTilesetName) + "\", and no other");
   }
   for (const TiledTile& tile : tileset.tiles) {
-    long id = Whole(path, "a tile id of the tileset", AsText(tile.id), 0, kMaxTileId);
+    long id = Whole(path, "a tile id of the tileset", tile.id, 0, kMaxTileId);
     std::string owner = "tile " + std::to_string(id);
     const TiledValue& code = Property(path, owner, tile.properties, "code");
     if (code.kind == Kind::kMissing) {
