@@ -364,7 +364,7 @@ TEST(TiledImport, RefusesWhatTheGameCannotTakeInBothFormats) {
        "the map is 4294967299 columns by 2 rows; a map holds 1 to 60 of each"},
       {"a width past every integer type", kBoth,
        [](SmallMap& m) { m.width = "99999999999999999999"; },
-       "the width is \"99999999999999999999\"; it must be",
+       "the width is \"99999999999999999999\"; it must be 1..60",
        "the width is 1e+20, not a whole number"},
       {"a width of 3.0", kBoth, [](SmallMap& m) { m.width = "3.0"; },
        "the width is \"3.0\", not a whole number", "the width is 3.0, not a whole number"},

@@ -50,8 +50,9 @@ bool LooksWhole(std::string_view text) {
 
 // The whole number `value` holds, low..high; refused as `what` otherwise. Text counts as a number
 // only in the untyped XML; a JSON string where a number belongs is refused.
+// `range` says the bounds in the message when they are not low..high.
 long Whole(const std::string& path, const std::string& what, const TiledValue& value, long low,
-           long high) {
+           long high, const char* range = nullptr) {
   if (value.kind == Kind::kMissing) {
     RefuseTiled(path, what + " is missing");
   }
@@ -63,8 +64,8 @@ long Whole(const std::string& path, const std::string& what, const TiledValue& v
   const char* end = value.text.data() + value.text.size();
   auto [stop, error] = std::from_chars(value.text.data(), end, number);
   if (error != std::errc() || stop != end || number < low || number > high) {
-    RefuseTiled(path, what + " is " + Shown(value) + "; it must be " + std::to_string(low) + ".." +
-                          std::to_string(high));
+    RefuseTiled(path, what + " is " + Shown(value) + "; it must be " +
+                          (range ? range : std::to_string(low) + ".." + std::to_string(high)));
   }
   return number;
 }
@@ -75,9 +76,8 @@ void CheckMapFrame(const TiledMapSource& tiled) {
     RefuseTiled(path, "not a Tiled map (its root is " + Shown(tiled.type) + ", not a map)");
   }
   if (!IsText(tiled.orientation, "orthogonal")) {
-    RefuseTiled(path, "the map is " + Shown(tiled.orientation) +
-                          "; the game's maps are "
-                          "orthogonal");
+    RefuseTiled(path,
+                "the map is " + Shown(tiled.orientation) + "; the game's maps are orthogonal");
   }
   long width = Whole(path, "the tile width", tiled.tileWidth, 0, std::numeric_limits<int>::max());
   long height =
@@ -100,9 +100,10 @@ void CheckMapFrame(const TiledMapSource& tiled) {
 
 // Columns by rows, each 1..60.
 std::pair<int, int> MapSize(const TiledMapSource& tiled) {
+  // Any whole number is read first, so that the message shows both sides as given.
   constexpr long kAny = std::numeric_limits<long>::max();
-  long columns = Whole(tiled.path, "the width", tiled.width, -kAny, kAny);
-  long rows = Whole(tiled.path, "the height", tiled.height, -kAny, kAny);
+  long columns = Whole(tiled.path, "the width", tiled.width, -kAny, kAny, "1..60");
+  long rows = Whole(tiled.path, "the height", tiled.height, -kAny, kAny, "1..60");
   if (columns < 1 || columns > kMaxSide || rows < 1 || rows > kMaxSide) {
     RefuseTiled(tiled.path, "the map is " + std::to_string(columns) + " columns by " +
                                 std::to_string(rows) + " rows; a map holds 1 to 60 of each");
