@@ -409,6 +409,11 @@ TEST(TiledImport, RefusesWhatTheGameCannotTakeInBothFormats) {
          m.cells = {"&row;3", "2", "1"};
        },
        "declares the entity \"row\" in a DTD"},
+      {"a DTD with a processing instruction and a comment", kTmxOnly,
+       [](SmallMap& m) {
+         m.beforeRoot = "<!DOCTYPE map [<?tiled pi?><!-- note --><!ENTITY row \"1,2,3,\">]>\n";
+       },
+       "declares the entity \"row\" in a DTD"},
       {"a DTD alone", kTmxOnly,
        [](SmallMap& m) { m.beforeRoot = "<!DOCTYPE map SYSTEM \"map.dtd\">\n"; },
        "holds a DTD (<!DOCTYPE ...>)"},

@@ -31,9 +31,12 @@ ParseState& State(void* context) {
 }
 
 // <!DOCTYPE ...: noted; its internal subset is still read so that an entity declaration in it
-// can be named.
-void OnDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+// can be named. libxml2's own handler makes the document's DTD node, which a comment or
+// processing instruction in the subset is added to (without it they would be lost, and leak).
+void OnDoctype(void* context, const xmlChar* name, const xmlChar* publicId,
+               const xmlChar* systemId) {
   State(context).dtd = true;
+  xmlSAX2InternalSubset(context, name, publicId, systemId);
 }
 
 void OnEntityDeclaration(void* context, const xmlChar* name, int, const xmlChar*, const xmlChar*,
