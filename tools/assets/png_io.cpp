@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "source_text.h"
 #include "tool_error.h"
 
 void RgbImage::Set(int x, int y, uint32_t colour) {
@@ -30,11 +31,6 @@ void RgbImage::Fill(int x, int y, int w, int h, uint32_t colour) {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // Where libpng's messages go: the file, and whether the last warning was the size limit.
 struct PngContext {
   std::string path;
@@ -55,20 +51,23 @@ void PngWarning(png_structp png, png_const_charp message) {
   context->overLimit = context->overLimit || std::strstr(message, "exceeds user limit");
 }
 
-// Writes 8-bit rows of `type`: RGB (3 bytes a pixel) or palette indices with `palette`, whose
-// entry 0 is fully transparent when `zeroTransparent`.
-void WritePngRows(const std::string& path, int width, int height, int type,
-                  const std::array<uint32_t, 256>& palette, bool zeroTransparent,
-                  const uint8_t* pixels) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    ToolFail(path + ": cannot write the file");
-  }
+void AppendToString(png_structp png, png_bytep data, size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
+
+void NoFlush(png_structp) {}
+
+// Makes the PNG of 8-bit rows of `type`: RGB (3 bytes a pixel) or palette indices with
+// `palette`, whose entry 0 is fully transparent when `zeroTransparent`; `path` for messages.
+std::string EncodePng(const std::string& path, int width, int height, int type,
+                      const std::array<uint32_t, 256>& palette, bool zeroTransparent,
+                      const uint8_t* pixels) {
+  std::string encoded;
   PngContext where{path};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &where, PngError, PngWarning);
   png_infop info = png_create_info_struct(png);
   try {
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &encoded, AppendToString, NoFlush);
     png_set_IHDR(png, info, width, height, 8, type, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::array<png_color, 256> entries{};
@@ -93,6 +92,15 @@ void WritePngRows(const std::string& path, int width, int height, int type,
     throw;
   }
   png_destroy_write_struct(&png, &info);
+  return encoded;
+}
+
+// The PNG is made whole in memory, then written as one file that replaces the old whole.
+void WritePngRows(const std::string& path, int width, int height, int type,
+                  const std::array<uint32_t, 256>& palette, bool zeroTransparent,
+                  const uint8_t* pixels) {
+  CheckOutputPath(path);
+  WriteFileBytes(path, EncodePng(path, width, height, type, palette, zeroTransparent, pixels));
 }
 
 }  // namespace
@@ -108,6 +116,21 @@ void WriteIndexedPng(const std::string& path, const IndexedImage& image,
 }
 
 namespace {
+
+// The PNG file in memory, and how far libpng has read it.
+struct PngBytes {
+  std::string bytes;
+  size_t at = 0;
+};
+
+void ReadFromBytes(png_structp png, png_bytep into, size_t length) {
+  auto* source = static_cast<PngBytes*>(png_get_io_ptr(png));
+  if (length > source->bytes.size() - source->at) {
+    png_error(png, "the file ends early");
+  }
+  std::memcpy(into, source->bytes.data() + source->at, length);
+  source->at += length;
+}
 
 void ReadRows(png_structp png, int height, size_t rowBytes, std::vector<uint8_t>& into) {
   into.resize(rowBytes * height);
@@ -143,23 +166,19 @@ void ReadIndexed(png_structp png, png_infop info, RgbaImage& image) {
 }  // namespace
 
 RgbaImage ReadPng(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    ToolFail(path +
-             (std::filesystem::exists(path, error) ? ": not a regular file" : ": no such file"));
-  }
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    ToolFail(path + ": cannot read the file");
-  }
+  PngBytes source{ReadToolInput(path, kLargestPngFile, "PNG"), 0};
   PngContext where{path};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &where, PngError, PngWarning);
   png_infop info = png_create_info_struct(png);
   RgbaImage image;
   try {
-    // The declared size is refused before libpng reserves any memory for the rows.
+    // The declared size is refused before libpng reserves any memory for the rows, and no
+    // chunk may ask for more than kLargestPngChunk (a tEXt declaring 2 GB is refused at its
+    // header; a zTXt, iTXt or iCCP stops inflating there).
     png_set_user_limits(png, kLargestPng, kLargestPng);
-    png_init_io(png, file.get());
+    png_set_chunk_malloc_max(png, kLargestPngChunk);
+    png_set_chunk_cache_max(png, kMostPngChunks);
+    png_set_read_fn(png, &source, ReadFromBytes);
     png_read_info(png, info);
     image.width = static_cast<int>(png_get_image_width(png, info));
     image.height = static_cast<int>(png_get_image_height(png, info));
@@ -173,7 +192,8 @@ RgbaImage ReadPng(const std::string& path) {
       png_read_update_info(png, info);
       ReadRows(png, image.height, static_cast<size_t>(image.width) * 4, image.rgba);
     }
-    png_read_end(png, nullptr);
+    // Nothing past the last row is read: image data that goes on inflating after it (a
+    // decompression bomb) is never inflated, so the image's rows bound what is decompressed.
   } catch (...) {
     png_destroy_read_struct(&png, &info, nullptr);
     throw;
