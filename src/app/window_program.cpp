@@ -4,9 +4,9 @@
 #include "app/window_program.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,19 +16,21 @@
 #include "app/start_directory.h"
 #include "app/window_options.h"
 #include "game/startup.h"
+#include "platform/error_line.h"
 #include "platform/runtime.h"
 #include "platform/sdl_desktop.h"
 #include "platform/sdl_host.h"
 
 namespace {
 
-// Runs the game in `host` until it ends; gives its status and the hash of its last frame.
-int PlayInWindow(SdlHost& host, std::string& hashLine) {
+// Runs the game in `host` until it ends; gives its status, the hash of its last frame and
+// whether the window opened at all.
+int PlayInWindow(SdlHost& host, std::string& hashLine, bool& shown) {
   // The game's own end returns the display to the console after this; the frame shown last is
   // the one before.
   BeforeConsoleReturn = [&] { hashLine = DisplayHashLine(); };
   int status = 0;
-  bool shown = false;
+  shown = false;
   try {
     host.OpenWindow();
     shown = true;
@@ -45,6 +47,21 @@ int PlayInWindow(SdlHost& host, std::string& hashLine) {
   return status;
 }
 
+// The status of a recorded play: the game's own, or kRecordingIncompleteStatus for a play that
+// ended well whose recording is not whole (its line was printed when the write failed, or is
+// printed now when the last data could not reach the file).
+int RecordingStatus(RecordingFile& file, const PlayRecorder& recorder, const std::string& path,
+                    int status) {
+  const bool complete = recorder.Complete();
+  if (!file.Finish() && complete) {
+    std::cerr << "glimmerbrand: the recording " << EscapeNonPrintable(path)
+              << " is incomplete: " << std::strerror(errno) << std::endl;
+  } else if (complete) {
+    return status;
+  }
+  return status == 0 ? kRecordingIncompleteStatus : status;
+}
+
 }  // namespace
 
 int RunWindowProgram(int argc, const char* const* argv) {
@@ -52,26 +69,35 @@ int RunWindowProgram(int argc, const char* const* argv) {
   if (parsed.end) return Finish(*parsed.end);
   const WindowOptions& options = parsed.options;
 
+  // A reader of standard output that goes away (the hash line, a screenshot's path) must not
+  // end the game: the write fails instead.
+  std::signal(SIGPIPE, SIG_IGN);
   // The recording is opened first: a relative FILE names a place from where the player is.
-  std::ofstream recordFile;
+  std::optional<RecordingFile> recordFile;
   std::optional<PlayRecorder> recorder;
   if (!options.recordFile.empty()) {
-    recordFile.open(options.recordFile, std::ios::binary | std::ios::trunc);
-    if (!recordFile) {
-      return Finish(WindowUsageError("cannot write --record " + options.recordFile + ": " +
-                                     std::strerror(errno)));
+    recordFile.emplace(options.recordFile);
+    if (!recordFile->Problem().empty()) {
+      return Finish(WindowUsageError(recordFile->Problem()));
     }
   }
   if (const std::string problem = EnterStartDirectory(options.dataDir); !problem.empty()) {
-    // Still in the player's directory: the empty recording goes again.
-    if (recordFile.is_open()) {
-      recordFile.close();
-      std::filesystem::remove(options.recordFile);
-    }
+    // Still in the player's directory: a recording this run made goes again.
+    if (recordFile) recordFile->Abandon();
     return Finish(WindowUsageError(problem));
   }
-  if (recordFile.is_open()) {
-    recorder.emplace(recordFile, std::filesystem::current_path().string());
+  if (recordFile) {
+    const std::string shown = EscapeNonPrintable(options.recordFile);
+    auto failed = [shown] {
+      std::cerr << "glimmerbrand: the recording " << shown
+                << " is incomplete: " << std::strerror(errno) << std::endl;
+    };
+    if (!recordFile->Start()) {
+      failed();
+      return kRecordingIncompleteStatus;
+    }
+    recorder.emplace([&](std::string_view text) { return recordFile->Append(text); },
+                     std::filesystem::current_path().string(), failed);
     OnKeyRead = [&](const std::string& key) { recorder->KeyRead(key); };
   }
 
@@ -79,6 +105,7 @@ int RunWindowProgram(int argc, const char* const* argv) {
   if (options.scale > 1) {
     const int largest = LargestWindowScale();
     if (largest > 0 && options.scale > largest) {
+      if (recordFile) recordFile->Abandon();
       return Finish(WindowUsageError("--scale: " + std::to_string(options.scale) +
                                      " does not fit the desktop; the largest is " +
                                      std::to_string(largest)));
@@ -90,8 +117,14 @@ int RunWindowProgram(int argc, const char* const* argv) {
                 .integerScale = options.integerScale});
   SetHost(&host);
   std::string hashLine;
-  const int status = PlayInWindow(host, hashLine);
+  bool shown = false;
+  const int status = PlayInWindow(host, hashLine, shown);
   OnKeyRead = nullptr;
   std::cout << hashLine << std::flush;
-  return status;
+  if (!recorder) return status;
+  if (!shown) {
+    recordFile->Abandon();  // no window, no play: a recording this run made goes again
+    return status;
+  }
+  return RecordingStatus(*recordFile, *recorder, options.recordFile, status);
 }

@@ -49,6 +49,12 @@ struct PngContext {
 void PngWarning(png_structp png, png_const_charp message) {
   auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
   context->overLimit = context->overLimit || std::strstr(message, "exceeds user limit");
+  // libpng only warns of a chunk past png_set_chunk_malloc_max and then reserves its declared
+  // size all the same (2 GB for a 44-byte file): the warning has to stop the read.
+  if (std::strstr(message, "chunk data is too large")) {
+    throw ToolError(context->path + ": a chunk declares more than " +
+                    std::to_string(kLargestPngChunk) + " bytes, the most the tool reads");
+  }
 }
 
 void AppendToString(png_structp png, png_bytep data, size_t length) {
