@@ -23,14 +23,13 @@
 
 namespace {
 
-// Runs the game in `host` until it ends; gives its status, the hash of its last frame and
-// whether the window opened at all.
-int PlayInWindow(SdlHost& host, std::string& hashLine, bool& shown) {
+// Runs the game in `host` until it ends; gives its status and the hash of its last frame.
+int PlayInWindow(SdlHost& host, std::string& hashLine) {
   // The game's own end returns the display to the console after this; the frame shown last is
   // the one before.
   BeforeConsoleReturn = [&] { hashLine = DisplayHashLine(); };
   int status = 0;
-  shown = false;
+  bool shown = false;
   try {
     host.OpenWindow();
     shown = true;
@@ -117,14 +116,8 @@ int RunWindowProgram(int argc, const char* const* argv) {
                 .integerScale = options.integerScale});
   SetHost(&host);
   std::string hashLine;
-  bool shown = false;
-  const int status = PlayInWindow(host, hashLine, shown);
+  const int status = PlayInWindow(host, hashLine);
   OnKeyRead = nullptr;
   std::cout << hashLine << std::flush;
-  if (!recorder) return status;
-  if (!shown) {
-    recordFile->Abandon();  // no window, no play: a recording this run made goes again
-    return status;
-  }
-  return RecordingStatus(*recordFile, *recorder, options.recordFile, status);
+  return recorder ? RecordingStatus(*recordFile, *recorder, options.recordFile, status) : status;
 }
