@@ -54,12 +54,13 @@ struct ToolRun {
   std::string output;  // standard output and standard error together
 };
 
-// Runs glimmerbrand-assets with `arguments` (already quoted as needed). A run that hangs is
-// ended after a minute and reads as status 124.
-inline ToolRun RunAssetsTool(const std::string& arguments) {
+// Runs glimmerbrand-assets with `arguments` (already quoted as needed), through `wrapper` when
+// one is given (a command such as "prlimit --fsize=4096" that then runs the tool). A run that
+// hangs is ended after a minute and reads as status 124.
+inline ToolRun RunAssetsTool(const std::string& arguments, const std::string& wrapper = "") {
   ToolRun run;
-  std::string command =
-      std::string("timeout 60 \"") + GLIMMER_ASSETS_TOOL + "\" " + arguments + " 2>&1";
+  std::string command = wrapper + (wrapper.empty() ? "" : " ") + "timeout 60 \"" +
+                        GLIMMER_ASSETS_TOOL + "\" " + arguments + " 2>&1";
   std::FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[512];

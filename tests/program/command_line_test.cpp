@@ -2,6 +2,7 @@
 // status it ends with. The window program runs without a display here, so a case that got as far
 // as opening a window would end with the game's display error instead.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -95,8 +96,33 @@ TEST(WindowCommandLine, EachOptionProblemEndsBeforeAWindowOpens) {
        2,
        "",
        "glimmerbrand: The following argument was not expected: maps"},
+      {"record into a device",
+       {"--record", "/dev/full"},
+       2,
+       "",
+       "glimmerbrand: cannot write --record /dev/full: it is a device; a recording is a regular "
+       "file"},
+      {"control bytes in an option",
+       {"--scale", "\x1b[2J"},
+       2,
+       "",
+       "glimmerbrand: --scale: N must be a whole number from 1 up, not '\\x1B[2J'"},
   };
   for (const Case& c : cases) Check(game, "glimmerbrand", c);
+
+  // A FIFO with no reader is refused at once instead of holding the start for ever (the child
+  // runner fails a run that hangs), and is left as it was.
+  const std::string fifo = MakeScratchDir("command-line-fifo") + "/play.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Check(game, "glimmerbrand",
+        {"record into a FIFO",
+         {"--record", fifo},
+         2,
+         "",
+         "glimmerbrand: cannot write --record " + fifo +
+             ": it is a FIFO; a recording is a regular file"});
+  struct stat info {};
+  EXPECT_TRUE(stat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
 }
 
 TEST(WindowCommandLine, GoodOptionsGetAsFarAsTheDisplay) {
