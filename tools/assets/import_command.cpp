@@ -51,6 +51,8 @@ int RunImportPicture(const CommandLine& line) {
   SyncPath(mdt.staged);
   source.MoveIntoPlace();
   mdt.MoveIntoPlace();
+  source.SyncFolder();
+  mdt.SyncFolder();
   std::printf("wrote %s and %s\n", EscapeNonPrintable(sourcePath.string()).c_str(),
               EscapeNonPrintable(mdt.target.string()).c_str());
   return 0;

@@ -129,6 +129,9 @@ void StagedFile::MoveIntoPlace() {
     WriteFailed(target.string(), errno);
   }
   moved_ = true;
+}
+
+void StagedFile::SyncFolder() const {
   SyncPath(target.has_parent_path() ? target.parent_path() : fs::path("."));
 }
 

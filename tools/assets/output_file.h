@@ -35,8 +35,11 @@ class StagedFile {
 
   // Writes the staged file whole and syncs it.
   void Write(std::string_view bytes) const;
-  // Renames the staged file over the target and syncs the target's directory.
+  // Renames the staged file over the target.
   void MoveIntoPlace();
+  // Syncs the target's directory, so that the rename itself reaches the disk. Separate from
+  // MoveIntoPlace so that two files' renames follow each other at once, with no sync between.
+  void SyncFolder() const;
 
   const std::filesystem::path target, staged;
 

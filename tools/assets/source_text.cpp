@@ -103,4 +103,5 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   StagedFile staged(target);
   staged.Write(bytes);
   staged.MoveIntoPlace();
+  staged.SyncFolder();
 }

@@ -104,6 +104,7 @@ int RunImportTiled(const CommandLine& line) {
     ToolFail(sourcePath.string() + ": reads back another map than " + file + " holds");
   }
   staged.MoveIntoPlace();
+  staged.SyncFolder();
   std::printf("wrote %s\n", EscapeNonPrintable(sourcePath.string()).c_str());
   return 0;
 }
