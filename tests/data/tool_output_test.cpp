@@ -153,8 +153,10 @@ TEST(ToolOutput, InputsAreReadOnlyWithinTheirBounds) {
        "a chunk declares more than 1048576 bytes"},
       {"an unknown chunk declaring 2 GB", kPngSeeds + "/huge_unknown_header", 0,
        "a chunk declares more than 1048576 bytes"},
-      // The bombs' one pixel is read and matched; what inflates past it is never inflated.
-      {"image data inflating to 64 MiB", kPngSeeds + "/idat_bomb", 0, "has colour #808080"},
+      // Image data is inflated only to what the picture can hold; a text is inflated only to
+      // the chunk bound, then dropped (the one pixel is then read and matched).
+      {"image data inflating to 64 MiB", kPngSeeds + "/idat_bomb", 0,
+       "the image data inflates to more than the 65540 bytes a 1x1 picture can hold"},
       {"a zTXt inflating to 64 MiB", kPngSeeds + "/ztxt_bomb", 0, "has colour #808080"},
       {"a PNG past 16 MiB", "big.png", (16 << 20) + 1, "holds more than 16777216 bytes"},
       {"a dialogue past 4 MiB", "dialogue.txt", (4 << 20) + 1, "holds more than 4194304 bytes"},

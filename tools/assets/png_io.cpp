@@ -2,6 +2,7 @@
 #include "png_io.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -129,6 +130,57 @@ struct PngBytes {
   size_t at = 0;
 };
 
+uint32_t BigEndian(const std::string& bytes, size_t at) {
+  return uint32_t{uint8_t(bytes[at])} << 24 | uint32_t{uint8_t(bytes[at + 1])} << 16 |
+         uint32_t{uint8_t(bytes[at + 2])} << 8 | uint8_t(bytes[at + 3]);
+}
+
+// The most bytes the image data of a PNG with this header may inflate to: its rows with their
+// filter bytes, twice over for the interlaced passes' extra rows, and some slack.
+size_t LargestImageData(uint32_t width, uint32_t height, int depth, int colourType) {
+  const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+  const size_t rowBytes = (static_cast<size_t>(width) * channels * depth + 7) / 8 + 1;
+  return 2 * rowBytes * height + (64u << 10);
+}
+
+// Inflates the image data (every IDAT in turn) into nowhere, and stops the read when it comes
+// to more than the header's picture can hold: libpng inflates all of it, past the last row to
+// the end of the stream, so 8 MB of a decompression bomb would otherwise cost 8 GiB of
+// inflating. A file whose chunks do not add up is left to libpng to refuse.
+void CheckImageDataSize(const std::string& path, const std::string& bytes) {
+  if (bytes.size() < 33 || bytes.compare(12, 4, "IHDR") != 0) return;
+  const uint32_t width = BigEndian(bytes, 16), height = BigEndian(bytes, 20);
+  if (width > kLargestPng || height > kLargestPng) return;  // libpng's limits refuse it
+  const size_t limit = LargestImageData(width, height, uint8_t(bytes[24]), uint8_t(bytes[25]));
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return;
+  std::vector<unsigned char> sink(64u << 10);
+  size_t inflated = 0;
+  int status = Z_OK;
+  for (size_t at = 8; at + 12 <= bytes.size() && status == Z_OK;) {
+    const size_t length = BigEndian(bytes, at);
+    if (length > bytes.size() - at - 12) break;
+    if (bytes.compare(at + 4, 4, "IDAT") == 0) {
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + at + 8));
+      stream.avail_in = static_cast<uInt>(length);
+      while (stream.avail_in > 0 && status == Z_OK && inflated <= limit) {
+        stream.next_out = sink.data();
+        stream.avail_out = static_cast<uInt>(sink.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        inflated += sink.size() - stream.avail_out;
+      }
+    }
+    if (inflated > limit) break;
+    at += length + 12;
+  }
+  inflateEnd(&stream);
+  if (inflated > limit) {
+    ToolFail(path + ": the image data inflates to more than the " + std::to_string(limit) +
+             " bytes a " + std::to_string(width) + "x" + std::to_string(height) +
+             " picture can hold");
+  }
+}
+
 void ReadFromBytes(png_structp png, png_bytep into, size_t length) {
   auto* source = static_cast<PngBytes*>(png_get_io_ptr(png));
   if (length > source->bytes.size() - source->at) {
@@ -173,6 +225,7 @@ void ReadIndexed(png_structp png, png_infop info, RgbaImage& image) {
 
 RgbaImage ReadPng(const std::string& path) {
   PngBytes source{ReadToolInput(path, kLargestPngFile, "PNG"), 0};
+  CheckImageDataSize(path, source.bytes);
   PngContext where{path};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &where, PngError, PngWarning);
   png_infop info = png_create_info_struct(png);
@@ -198,8 +251,6 @@ RgbaImage ReadPng(const std::string& path) {
       png_read_update_info(png, info);
       ReadRows(png, image.height, static_cast<size_t>(image.width) * 4, image.rgba);
     }
-    // Nothing past the last row is read: image data that goes on inflating after it (a
-    // decompression bomb) is never inflated, so the image's rows bound what is decompressed.
   } catch (...) {
     png_destroy_read_struct(&png, &info, nullptr);
     throw;
