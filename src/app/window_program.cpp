@@ -1,6 +1,7 @@
 // The window program: parses the options before anything is opened (a bad one ends with status
 // 2 and no window), opens the recording, changes into the start directory, then runs the game
-// in the SDL window and prints the hash of the last frame shown.
+// in the SDL window. The hash of the last frame shown is printed only when it serves a
+// comparison: with --hash, or beside the recording's path with --record.
 #include "app/window_program.h"
 
 #include <cerrno>
@@ -77,13 +78,13 @@ int RunWindowProgram(int argc, const char* const* argv) {
   if (!options.recordFile.empty()) {
     recordFile.emplace(options.recordFile);
     if (!recordFile->Problem().empty()) {
-      return Finish(WindowUsageError(recordFile->Problem()));
+      return Finish(WindowFileError(recordFile->Problem()));
     }
   }
   if (const std::string problem = EnterStartDirectory(options.dataDir); !problem.empty()) {
     // Still in the player's directory: a recording this run made goes again.
     if (recordFile) recordFile->Abandon();
-    return Finish(WindowUsageError(problem));
+    return Finish(WindowFileError(problem));
   }
   if (recordFile) {
     const std::string shown = EscapeNonPrintable(options.recordFile);
@@ -118,6 +119,10 @@ int RunWindowProgram(int argc, const char* const* argv) {
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);
   OnKeyRead = nullptr;
-  std::cout << hashLine << std::flush;
+  if (!options.recordFile.empty()) {
+    std::cout << "recorded play: " << EscapeNonPrintable(options.recordFile) << "\n";
+  }
+  if (options.hash || !options.recordFile.empty()) std::cout << hashLine;
+  std::cout << std::flush;
   return recorder ? RecordingStatus(*recordFile, *recorder, options.recordFile, status) : status;
 }

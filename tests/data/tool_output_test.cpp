@@ -31,18 +31,24 @@ std::map<std::string, std::string> Contents(const std::string& dir) {
   return files;
 }
 
-// A disk that fills up after `bytes` bytes a file: the file size limit makes each write past it
-// fail (EFBIG) the way a full disk fails it (ENOSPC), with SIGXFSZ ignored so the tool sees the
-// error instead of being killed. Empty when prlimit is missing.
+// A disk that fills up after `bytes` bytes a file: the file size limit (prlimit) makes each write
+// past it fail (EFBIG) the way a full disk fails it (ENOSPC), with SIGXFSZ ignored (inherited by
+// the tool) so the tool sees the error instead of being killed.
 class FullDisk {
  public:
-  explicit FullDisk(size_t bytes) : old_(signal(SIGXFSZ, SIG_IGN)) {
-    if (fs::exists("/usr/bin/prlimit")) wrapper = "prlimit --fsize=" + std::to_string(bytes);
-  }
+  explicit FullDisk(size_t bytes) : bytes_(bytes), old_(signal(SIGXFSZ, SIG_IGN)) {}
   ~FullDisk() { signal(SIGXFSZ, old_); }
-  std::string wrapper;
+  static bool Available() { return fs::exists(kPrlimit); }
+  ToolRun Run(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> all = {"--fsize=" + std::to_string(bytes_), GLIMMER_ASSETS_TOOL};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    const ChildRun run = RunChild(kPrlimit, all);
+    return {run.status, run.out + run.err};
+  }
 
  private:
+  static constexpr const char* kPrlimit = "/usr/bin/prlimit";
+  size_t bytes_;
   void (*old_)(int);
 };
 
@@ -59,18 +65,18 @@ TEST(ToolOutput, ABuildStoppedByAFullDiskLeavesTheOldDataWholeAndNoScratch) {
   const std::string assets = MakeScratchDir("full-assets") + "/assets";
   const std::string data = MakeScratchDir("full-data");
   fs::copy(kSource + "/assets", assets, fs::copy_options::recursive);
-  ASSERT_EQ(RunAssetsTool("build \"" + assets + "\" \"" + data + "\"").status, 0);
+  ASSERT_EQ(RunAssetsTool({"build", assets, data}).status, 0);
   const auto before = Contents(data);
   // A changed picture comes before the maps and fontdata.dat, which cannot be written under
   // 8 KB.
   std::string grass = ReadWholeFile(assets + "/tiles/grass1.txt");
   WriteWholeFile(assets + "/tiles/grass1.txt", grass + "\n# edited\n");
   std::string dialogue = ReadWholeFile(assets + "/dialogue.txt");
+  if (!FullDisk::Available()) GTEST_SKIP() << "no prlimit to fill the disk with";
   FullDisk disk(8192);
-  if (disk.wrapper.empty()) GTEST_SKIP() << "no prlimit to fill the disk with";
   // Each kill point of the build: the picture changed, and also the dialogue.
   for (int round = 0; round < 2; ++round) {
-    ToolRun run = RunAssetsTool("build \"" + assets + "\" \"" + data + "\"", disk.wrapper);
+    ToolRun run = disk.Run({"build", assets, data});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(data + "/maps/gwendor.map: cannot write the file"), std::string::npos)
         << run.output;
@@ -90,7 +96,7 @@ TEST(ToolOutput, ABuildRemovesWhatAKilledRunLeftAndWritesEveryFileWhole) {
                     {"tiles/.grass1.mdt.glimmerbrand-staging", "half"},
                     {"maps/.town1.map.glimmerbrand-staging", "half"},
                     {"tiles/keep.txt", "not the tool's"}});
-  ToolRun run = RunAssetsTool("build \"" + kSource + "/assets\" \"" + data + "\"");
+  ToolRun run = RunAssetsTool({"build", kSource + "/assets", data});
   ASSERT_EQ(run.status, 0) << run.output;
   auto built = Contents(data);
   EXPECT_EQ(built.erase("tiles/keep.txt"), 1u) << "a file the tool did not make stays";
@@ -103,19 +109,19 @@ TEST(ToolOutput, ExportsRefuseWhatIsNoFileAndLeaveNoPartFileOnAFullDisk) {
   ASSERT_EQ(mkfifo((out + "/pipe.png").c_str(), 0600), 0);
   fs::create_directory(out + "/folder.png");
   struct Case {
-    std::string arguments;
+    std::vector<std::string> arguments;
     std::string message;
   };
-  const std::string data = "\"" + std::string(GLIMMER_DATA_DIR) + "\" ";
+  const std::string data = GLIMMER_DATA_DIR;
   const Case cases[] = {
-      {"export-palette " + data + "/dev/full", "/dev/full: is a device"},
-      {"export-picture " + data + "grass1 /dev/full", "/dev/full: is a device"},
-      {"export-map " + data + "maps/town1.map " + out + "/pipe.png", "pipe.png: is a FIFO"},
-      {"export-font " + data + out + "/folder.png", "folder.png: is a directory"},
+      {{"export-palette", data, "/dev/full"}, "/dev/full: is a device"},
+      {{"export-picture", data, "grass1", "/dev/full"}, "/dev/full: is a device"},
+      {{"export-map", data, "maps/town1.map", out + "/pipe.png"}, "pipe.png: is a FIFO"},
+      {{"export-font", data, out + "/folder.png"}, "folder.png: is a directory"},
   };
   for (const Case& c : cases) {
     ToolRun run = RunAssetsTool(c.arguments);
-    EXPECT_EQ(run.status, 1) << c.arguments << ": " << run.output;
+    EXPECT_EQ(run.status, 1) << c.arguments[0] << ": " << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
   }
   EXPECT_FALSE(fs::exists("/dev/full.gpl")) << "nothing is written beside a device";
@@ -124,12 +130,13 @@ TEST(ToolOutput, ExportsRefuseWhatIsNoFileAndLeaveNoPartFileOnAFullDisk) {
   // On a full disk the old PNG stays as it was and no staged copy is left.
   const std::string png = out + "/town1.png";
   WriteWholeFile(png, "the old picture");
+  if (!FullDisk::Available()) GTEST_SKIP() << "no prlimit to fill the disk with";
   FullDisk disk(1000);
-  if (disk.wrapper.empty()) GTEST_SKIP() << "no prlimit to fill the disk with";
-  for (const std::string& command :
-       {"export-map " + data + "maps/town1.map " + png, "export-palette " + data + png}) {
-    ToolRun run = RunAssetsTool(command, disk.wrapper);
-    EXPECT_EQ(run.status, 1) << command << ": " << run.output;
+  const std::vector<std::string> commands[] = {{"export-map", data, "maps/town1.map", png},
+                                               {"export-palette", data, png}};
+  for (const auto& command : commands) {
+    ToolRun run = disk.Run(command);
+    EXPECT_EQ(run.status, 1) << command[0] << ": " << run.output;
     EXPECT_NE(run.output.find(png + ": cannot write the file"), std::string::npos) << run.output;
     EXPECT_EQ(ReadWholeFile(png), "the old picture");
   }
@@ -172,9 +179,8 @@ TEST(ToolOutput, InputsAreReadOnlyWithinTheirBounds) {
       ASSERT_EQ(truncate(path.c_str(), c.size), 0);
     }
     ToolRun run = path.ends_with("dialogue.txt")
-                      ? RunAssetsTool("build \"" + assets + "\" \"" + data + "\"")
-                      : RunAssetsTool("import-picture \"" + path + "\" grass1 \"" + assets +
-                                      "\" \"" + data + "\"");
+                      ? RunAssetsTool({"build", assets, data})
+                      : RunAssetsTool({"import-picture", path, "grass1", assets, data});
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
   }
@@ -183,12 +189,11 @@ TEST(ToolOutput, InputsAreReadOnlyWithinTheirBounds) {
 TEST(ToolOutput, MessagesEscapeControlBytes) {
   const std::string dir = MakeScratchDir("escape");
   const std::string name = dir + "/bad\x1b[2J\n.png";
-  ToolRun missing =
-      RunAssetsTool("import-picture \"" + name + "\" grass1 \"" + dir + "\" \"" + dir + "\"");
+  ToolRun missing = RunAssetsTool({"import-picture", name, "grass1", dir, dir});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.output,
             "glimmerbrand-assets: " + dir + "/bad\\x1B[2J\\x0A.png: no such file\n");
-  ToolRun command = RunAssetsTool("\"bu\x07ild\"");
+  ToolRun command = RunAssetsTool({"bu\x07ild"});
   EXPECT_NE(command.output.find("unknown command \"bu\\x07ild\""), std::string::npos)
       << command.output;
 }
