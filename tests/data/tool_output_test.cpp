@@ -194,6 +194,6 @@ TEST(ToolOutput, MessagesEscapeControlBytes) {
   EXPECT_EQ(missing.output,
             "glimmerbrand-assets: " + dir + "/bad\\x1B[2J\\x0A.png: no such file\n");
   ToolRun command = RunAssetsTool({"bu\x07ild"});
-  EXPECT_NE(command.output.find("unknown command \"bu\\x07ild\""), std::string::npos)
+  EXPECT_NE(command.output.find("unknown command 'bu\\x07ild'"), std::string::npos)
       << command.output;
 }
