@@ -1,8 +1,9 @@
 // What the .tmx and .tmj readers share: the bounded file read, the tileset a map names, and
 // ReadTiledMap, which reads either format and hands it to the checks.
 #include <filesystem>
-#include <fstream>
+#include <utility>
 
+#include "platform/regular_file.h"
 #include "tiled_map.h"
 #include "tiled_source.h"
 #include "tool_error.h"
@@ -12,34 +13,20 @@ namespace fs = std::filesystem;
 void RefuseTiled(const std::string& path, const std::string& why) { SourceError(path, 0, why); }
 
 std::string ReadTiledFile(const std::string& path) {
-  // Only a regular file is opened: a FIFO would block the tool, a device would never end.
-  std::error_code error;
-  fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) {
-    RefuseTiled(path, "no such file");
+  // Only a regular file is opened (a FIFO would block the tool, a device never end), and never
+  // read past the bound.
+  FileRead read = ReadRegularFile(path, kMaxTiledFileBytes);
+  switch (read.status) {
+    case FileReadStatus::Missing: RefuseTiled(path, "no such file");
+    case FileReadStatus::NotRegular: RefuseTiled(path, "not a regular file");
+    case FileReadStatus::Refused: RefuseTiled(path, "cannot read the file: " + read.reason);
+    case FileReadStatus::Read: break;
   }
-  if (!fs::is_regular_file(status)) {
-    RefuseTiled(path, "not a regular file");
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    RefuseTiled(path, "cannot read the file");
-  }
-  // Read in pieces up to one past the bound, so a file that grew since it was looked at is
-  // caught too, and a small file costs no more than its size.
-  std::string bytes;
-  char piece[1 << 16];
-  while (bytes.size() <= kMaxTiledFileBytes && in.read(piece, sizeof piece).gcount() > 0) {
-    bytes.append(piece, static_cast<size_t>(in.gcount()));
-  }
-  if (in.bad()) {
-    RefuseTiled(path, "cannot read the file");
-  }
-  if (bytes.size() > kMaxTiledFileBytes) {
+  if (read.longer) {
     RefuseTiled(path, "is larger than " + std::to_string(kMaxTiledFileBytes >> 20) +
                           " MiB; no Tiled map or tileset of the game comes near that");
   }
-  return bytes;
+  return std::move(read.bytes);
 }
 
 TiledTilesetSource ReadTilesetFile(const std::string& mapPath, const std::string& source) {
