@@ -47,6 +47,7 @@ struct SmallMap {
   std::string style = "1", viewX = "0", viewY = "-2";
   std::string firstGid = "1", source, tilesetName = "\"glimmerbrand\"", code1 = "1001";
   bool embedded = false, infinite = false;
+  int tilesets = 1;                   // how many times the map names its tileset
   std::string encoding, compression;  // none given: CSV
   std::vector<std::string> cells = {"1", "2", "3", "3", "2", "1"};
   std::vector<std::string> moreLayers;  // layer types after the tile layer ("tilelayer", "group")
@@ -97,10 +98,12 @@ std::string Tmx(const SmallMap& m) {
             "/>\n";
   }
   text += " </properties>\n";
-  text += m.embedded
-              ? " " + TsxTileset(m, Attr("firstgid", m.firstGid))
-              : " <tileset" + Attr("firstgid", m.firstGid) +
-                    Attr("source", m.source.empty() ? "glimmerbrand.tsx" : m.source) + "/>\n";
+  for (int i = 0; i < m.tilesets; ++i) {
+    text += m.embedded
+                ? " " + TsxTileset(m, Attr("firstgid", m.firstGid))
+                : " <tileset" + Attr("firstgid", m.firstGid) +
+                      Attr("source", m.source.empty() ? "glimmerbrand.tsx" : m.source) + "/>\n";
+  }
   std::string data = "<data" +
                      (m.encoding.empty() ? Attr("encoding", "csv") : Attr("encoding", m.encoding)) +
                      (m.compression.empty() ? "" : Attr("compression", m.compression)) + ">\n" +
@@ -140,14 +143,15 @@ std::string Tmj(const SmallMap& m) {
   std::string tileset =
       m.embedded ? TsjTileset(m)
                  : "\"source\":" + (m.source.empty() ? "\"glimmerbrand.tsj\"" : m.source);
+  const std::vector<std::string> tilesets(m.tilesets,
+                                          "{\"firstgid\":" + m.firstGid + "," + tileset + "}");
   return "{\"type\":\"map\",\"orientation\":" + m.orientation + ",\"width\":" + m.width +
          ",\"height\":" + m.height + ",\"tilewidth\":" + m.tileSize +
          ",\"tileheight\":" + m.tileSize + ",\"infinite\":" + (m.infinite ? "true" : "false") +
          ",\"properties\":[{\"name\":\"style\",\"type\":\"int\",\"value\":" + m.style +
          "},{\"name\":\"viewX\",\"type\":\"int\",\"value\":" + m.viewX +
-         "},{\"name\":\"viewY\",\"type\":\"int\",\"value\":" + m.viewY +
-         "}],\"tilesets\":[{\"firstgid\":" + m.firstGid + "," + tileset + "}],\"layers\":[" +
-         layers + "]}";
+         "},{\"name\":\"viewY\",\"type\":\"int\",\"value\":" + m.viewY + "}],\"tilesets\":[" +
+         Joined(tilesets, ",") + "],\"layers\":[" + layers + "]}";
 }
 
 std::string Tsj(const SmallMap& m) { return "{\"type\":\"tileset\"," + TsjTileset(m) + "}"; }
@@ -397,6 +401,10 @@ TEST(TiledImport, RefusesWhatTheGameCannotTakeInBothFormats) {
        "layer groups are not taken; keep the one tile layer at the top level"},
       {"another tileset", kBoth, [](SmallMap& m) { m.tilesetName = "\"other\""; },
        "the map must use the game's one tileset, \"glimmerbrand\""},
+      {"the tileset twice", kBoth, [](SmallMap& m) { m.tilesets = 2; },
+       "the map must use the game's one tileset, \"glimmerbrand\", and no other"},
+      {"the tileset 50,000 times", kBoth, [](SmallMap& m) { m.tilesets = 50000; },
+       "the map must use the game's one tileset, \"glimmerbrand\", and no other"},
       {"zlib-compressed data", kBoth,
        [](SmallMap& m) {
          m.encoding = "\"base64\"";

@@ -192,7 +192,7 @@ struct CheckedTileset {
 };
 
 CheckedTileset CheckTileset(const TiledMapSource& tiled) {
-  if (tiled.tilesets.size() != 1) {
+  if (tiled.tilesetCount != 1) {
     RefuseTiled(tiled.path, "the map must use the game's one tileset, \"" +
                                 std::string(kTilesetName) + "\", and no other");
   }

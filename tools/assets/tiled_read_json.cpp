@@ -1,9 +1,10 @@
 // Reading a .tmj map or .tsj tileset with nlohmann-json, values kept as written.
 //
-// The parse stops past kMaxNesting levels of nesting, so no deeper tree is ever built: the
-// library's dump(), copies and comparisons recurse, and a value nested 65,000 deep would
-// overflow the stack in them. The tree is then only read through const references and
+// A file nesting past kMaxNesting is refused before it is parsed, so no deeper tree is ever
+// built: the library's dump(), copies and comparisons recurse, and a value nested 65,000 deep
+// would overflow the stack in them. The tree is then only read through const references and
 // find(), with every value's type looked at before it is used, so no library call can throw.
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "tiled_source.h"
@@ -13,7 +14,28 @@ namespace {
 using Json = nlohmann::json;
 using Kind = TiledValue::Kind;
 
-struct TooDeep {};
+// The deepest nesting of lists and objects in `text`, counting brackets outside strings. For as
+// far as the text is well-formed JSON this is exactly the parser's depth; past a fault the
+// parser stops anyway. (nlohmann's parser callback could count depth too, but its DOM builder
+// then rescans a list at every object closed in it, quadratic in a long list of objects.)
+int Nesting(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      i += c == '\\';  // the escaped character is never a quote that ends the string
+      inString = c != '"';
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
 
 // Line and column (from 1) of byte `at` of `text`.
 std::string Position(const std::string& text, size_t at) {
@@ -28,19 +50,12 @@ std::string Position(const std::string& text, size_t at) {
 
 Json ParseJson(const std::string& path) {
   const std::string text = ReadTiledFile(path);
-  auto depthLimit = [](int depth, Json::parse_event_t event, Json&) {
-    bool opens =
-        event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-    if (opens && depth >= kMaxNesting) {
-      throw TooDeep{};
-    }
-    return true;
-  };
-  try {
-    return Json::parse(text, depthLimit);
-  } catch (const TooDeep&) {
+  if (Nesting(text) > kMaxNesting) {
     RefuseTiled(path, "nests lists and objects more than " + std::to_string(kMaxNesting) +
                           " deep; a Tiled file needs a few levels");
+  }
+  try {
+    return Json::parse(text);
   } catch (const Json::parse_error& error) {
     // byte is one past the character that stopped the parse.
     RefuseTiled(path, "not a well-formed JSON file (" +
@@ -153,7 +168,12 @@ TiledMapSource ReadTmjSource(const std::string& path) {
   map.height = Field(root, "height");
   map.infinite = Field(root, "infinite");
   map.properties = Properties(root);
-  for (const Json& entry : List(root, "tilesets")) {
+  const Json& tilesets = List(root, "tilesets");
+  map.tilesetCount = tilesets.size();
+  for (const Json& entry : tilesets) {
+    if (map.tilesets.size() == kMaxReadTilesets) {
+      break;
+    }
     map.tilesets.push_back(MapTileset(path, entry));
   }
   bool tileLayerRead = false;

@@ -288,7 +288,9 @@ TiledMapSource ReadTmxSource(const std::string& path) {
   bool tileLayerRead = false;
   for (xmlNodePtr child = root->children; child; child = child->next) {
     if (Named(child, "tileset")) {
-      map.tilesets.push_back(MapTileset(path, child));
+      if (++map.tilesetCount <= kMaxReadTilesets) {
+        map.tilesets.push_back(MapTileset(path, child));
+      }
     } else if (IsLayer(child)) {
       if (Named(child, "layer") && !tileLayerRead) {
         ReadTileLayer(path, child, map);

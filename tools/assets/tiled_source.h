@@ -17,6 +17,10 @@ constexpr size_t kMaxTiledFileBytes = 4u << 20;
 // writes at most 7 levels (map, layers, layer, objects, object, properties, property); a class
 // property or a few layer groups add a few. libxml2 alone would allow 256, nlohmann any depth.
 constexpr int kMaxNesting = 64;
+// The tilesets a map's reader reads: the game's maps have one, so a second is enough to refuse
+// the map; the rest are only counted (each may name a file to read, 90,000 of them a minute's
+// work).
+constexpr size_t kMaxReadTilesets = 2;
 // The cells a tile layer keeps: the largest map the game holds. Cells past it are only counted.
 constexpr size_t kMaxStoredCells = 60 * 60;
 
@@ -59,7 +63,8 @@ struct TiledMapSource {
   TiledValue type;  // the root element of a .tmx, the "type" of a .tmj: "map"
   TiledValue orientation, tileWidth, tileHeight, width, height, infinite;
   std::vector<TiledProperty> properties;
-  std::vector<TiledTilesetSource> tilesets;
+  std::vector<TiledTilesetSource> tilesets;  // the first kMaxReadTilesets
+  size_t tilesetCount = 0;                   // all of them
   std::vector<TiledLayer> layers;
   // The data of the first tile layer: its encoding ("csv" for CSV) and compression, up to
   // kMaxStoredCells of its cells in order, and how many cells it holds in all.
