@@ -113,8 +113,9 @@ XmlDoc ParseXml(const std::string& path) {
   context->sax->externalSubset = OnDoctypeEnd;
   context->sax->startElementNs = OnElementStart;
   context->sax->endElementNs = OnElementEnd;
-  // The file is bounded, so its size fits an int. No XML_PARSE_HUGE: libxml2 keeps its limits
-  // on depth (256) and on the length of a single text node.
+  // The file is bounded, so its size fits an int. No XML_PARSE_HUGE: libxml2 keeps its own
+  // limits on names and text nodes. No XML_PARSE_NOENT or XML_PARSE_DTDLOAD: nothing is
+  // substituted or loaded, and the handlers above stop at any DTD.
   XmlDoc doc(xmlCtxtReadMemory(context.get(), bytes.data(), static_cast<int>(bytes.size()),
                                path.c_str(), nullptr,
                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
@@ -123,9 +124,8 @@ XmlDoc ParseXml(const std::string& path) {
                           "\" in a DTD; Tiled writes neither, and the tool reads no entity");
   }
   if (seen.dtd) {
-    RefuseTiled(path,
-                "holds a DTD (<!DOCTYPE ...>); Tiled never writes one, and the tool "
-                "reads none");
+    RefuseTiled(path, "holds a DTD (<!DOCTYPE ...>); Tiled never writes one, and the tool reads "
+                      "none");
   }
   if (seen.tooDeep) {
     RefuseTiled(path, "nests elements more than " + std::to_string(kMaxNesting) +
