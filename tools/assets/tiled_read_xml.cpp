@@ -124,8 +124,7 @@ XmlDoc ParseXml(const std::string& path) {
                           "\" in a DTD; Tiled writes neither, and the tool reads no entity");
   }
   if (seen.dtd) {
-    RefuseTiled(path, "holds a DTD (<!DOCTYPE ...>); Tiled never writes one, and the tool reads "
-                      "none");
+    RefuseTiled(path, "holds a DTD (<!DOCTYPE ...>), which Tiled never writes");
   }
   if (seen.tooDeep) {
     RefuseTiled(path, "nests elements more than " + std::to_string(kMaxNesting) +
