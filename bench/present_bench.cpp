@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/png_writer.h"
 #include "app/replay.h"
 #include "game/game_state.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 
 namespace {

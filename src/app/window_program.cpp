@@ -15,10 +15,10 @@
 #include "app/play_recorder.h"
 #include "app/start_directory.h"
 #include "app/window_options.h"
-#include "game/startup.h"
+#include "start/startup.h"
 #include "platform/runtime.h"
-#include "platform/sdl_desktop.h"
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_desktop.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
-#include "game/startup.h"
+#include "start/startup.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 #include "support/test_support.h"
 

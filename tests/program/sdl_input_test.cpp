@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_repeat.h"
+#include "platform/sdl/key_repeat.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
-#include "platform/sdl_host.h"
-#include "platform/sdl_keys.h"
-#include "platform/sdl_pictures_folder.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_pictures_folder.h"
 #include "support/test_support.h"
 #include "virtual_pad.h"
 

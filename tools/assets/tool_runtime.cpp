@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/files.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 #include "tool_error.h"
 

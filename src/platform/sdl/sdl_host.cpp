@@ -2,7 +2,7 @@
 // sleeping and waiting for keys without spinning, Ctrl+C and the window's loss ending the game.
 // The picture is in sdl_video.cpp, events and the terminal in sdl_input.cpp, the bell in
 // sdl_bell.cpp.
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/error_line.h"
-#include "platform/sdl_window_loss.h"
+#include "platform/sdl/sdl_window_loss.h"
 
 namespace {
 

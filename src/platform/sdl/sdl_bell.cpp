@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 void SdlHost::Bell() {
   if (audioDevice_ == 0 && !audioFailed_) {

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_repeat.h"
+#include "platform/sdl/key_repeat.h"
 
 #include "platform/host.h"
 #include "platform/runtime.h"
-#include "platform/sharp_scaler.h"
+#include "platform/sdl/sharp_scaler.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -1,6 +1,6 @@
 // The host without a window: time is virtual and moves only when the game sleeps on it, so every
 // pause and retrace wait is exact and costs no real time.
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 
 #include <algorithm>
 #include <utility>

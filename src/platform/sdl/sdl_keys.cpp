@@ -1,6 +1,6 @@
 // SDL key presses as the game's key strings: a character code, or 0 and the PC keyboard's scan
 // code for keys without a character.
-#include "platform/sdl_keys.h"
+#include "platform/sdl/sdl_keys.h"
 
 #include <array>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 

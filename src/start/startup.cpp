@@ -1,5 +1,5 @@
 // Start-up in its fixed order, then the key loop that walks, opens the menu and the shop.
-#include "game/startup.h"
+#include "start/startup.h"
 
 #include <string>
 

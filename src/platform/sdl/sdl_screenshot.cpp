@@ -15,8 +15,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/sdl_host.h"
-#include "platform/sdl_pictures_folder.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_pictures_folder.h"
 
 namespace fs = std::filesystem;
 

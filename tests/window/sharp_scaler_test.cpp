@@ -1,5 +1,5 @@
 // The window's sharp scaling: the steps of each axis, the one-pass scaler and its partial rows.
-#include "platform/sharp_scaler.h"
+#include "platform/sdl/sharp_scaler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Browser key presses as the game's key strings. The browser has already applied Shift, Caps
 // Lock, Num Lock and the keyboard layout to `key`, so a printable key is its own character; the
 // named keys without one become the PC scan codes the window build gives.
-#include "platform/web_keys.h"
+#include "platform/web/web_keys.h"
 
 #include <array>
 #include <cstdint>

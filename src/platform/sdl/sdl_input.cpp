@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "platform/keys.h"
-#include "platform/sdl_host.h"
-#include "platform/sdl_keys.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "platform/sdl_host.h"
-#include "platform/sdl_keys.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace {
 

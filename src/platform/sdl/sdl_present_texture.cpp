@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the page's event loop and resumes from a timer, a key poll that finds nothing resumes at the
 // next key press. The canvas is drawn from an animation frame, at most once a refresh, and only
 // when the picture or the palette has changed since it was last drawn.
-#include "platform/web_host.h"
+#include "platform/web/web_host.h"
 
 #include <emscripten.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/web_keys.h"
+#include "platform/web/web_keys.h"
 
 namespace {
 

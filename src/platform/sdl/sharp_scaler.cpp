@@ -1,6 +1,6 @@
 // Sharp scaling in one pass: the steps of each axis are worked out once a size; each source row
 // is scaled across once, and every screen row is a copy of one of them or a blend of two.
-#include "platform/sharp_scaler.h"
+#include "platform/sdl/sharp_scaler.h"
 
 #include <algorithm>
 #include <cmath>

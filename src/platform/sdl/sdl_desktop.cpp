@@ -1,5 +1,5 @@
 // The desktop's usable area, asked of SDL before any window exists.
-#include "platform/sdl_desktop.h"
+#include "platform/sdl/sdl_desktop.h"
 
 #include <SDL.h>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // connection, and the server may take the window's destruction first; the refusal arrives as SDL
 // shuts down, after it has put back the handler it found when it started. Hence the handler goes
 // in before SDL starts, and SDL puts it back.
-#include "platform/sdl_window_loss.h"
+#include "platform/sdl/sdl_window_loss.h"
 
 #include <SDL.h>
 
