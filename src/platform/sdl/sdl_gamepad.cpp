@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace {
@@ -25,21 +25,21 @@ int StickSource(SDL_JoystickID pad, SDL_GameControllerAxis axis, bool negative) 
 
 }  // namespace
 
-void SdlHost::OpenGamepads() {
+void SdlInput::OpenGamepads() {
   // No pad support is no reason to refuse the window; the keyboard still plays.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
   padsReady_ = true;
   // Pads present at the start arrive as SDL_CONTROLLERDEVICEADDED events too.
 }
 
-void SdlHost::CloseGamepads() {
+void SdlInput::CloseGamepads() {
   for (const auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
   pads_.clear();
   if (padsReady_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   padsReady_ = false;
 }
 
-void SdlHost::HandlePadEvent(const SDL_Event& event) {
+void SdlInput::HandlePadEvent(const SDL_Event& event, int64_t now) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
@@ -58,7 +58,7 @@ void SdlHost::HandlePadEvent(const SDL_Event& event) {
     case SDL_CONTROLLERBUTTONDOWN: {
       const std::string key =
           PadButtonKey(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-      if (!key.empty()) PressKey(PadSource(event.cbutton.which, event.cbutton.button), key);
+      if (!key.empty()) PressKey(PadSource(event.cbutton.which, event.cbutton.button), key, now);
       break;
     }
     case SDL_CONTROLLERBUTTONUP: {
@@ -67,12 +67,12 @@ void SdlHost::HandlePadEvent(const SDL_Event& event) {
       if (!key.empty()) repeat_.Release(PadSource(event.cbutton.which, event.cbutton.button));
       break;
     }
-    case SDL_CONTROLLERAXISMOTION: HandleStick(event.caxis); break;
+    case SDL_CONTROLLERAXISMOTION: HandleStick(event.caxis, now); break;
     default: break;
   }
 }
 
-void SdlHost::HandleStick(const SDL_ControllerAxisEvent& motion) {
+void SdlInput::HandleStick(const SDL_ControllerAxisEvent& motion, int64_t time) {
   const auto axis = static_cast<SDL_GameControllerAxis>(motion.axis);
   if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
   int& pushed = stickPushed_[motion.which * 2 + (axis == SDL_CONTROLLER_AXIS_LEFTY)];
@@ -86,19 +86,6 @@ void SdlHost::HandleStick(const SDL_ControllerAxisEvent& motion) {
   pushed = now;
   if (now != 0) {
     const std::string key = StickKey(axis, now < 0);
-    PressKey(StickSource(motion.which, axis, now < 0), key);
-  }
-}
-
-void SdlHost::PressKey(int source, const std::string& key) {
-  QueueKey(key);
-  keyQueued_ = true;
-  if (RepeatsWhenHeld(key)) repeat_.Press(source, key, NowNanos());
-}
-
-void SdlHost::QueueDueRepeat() {
-  if (std::optional<std::string> key = repeat_.Due(NowNanos())) {
-    QueueKey(std::move(*key));
-    keyQueued_ = true;
+    PressKey(StickSource(motion.which, axis, now < 0), key, time);
   }
 }

@@ -1,7 +1,6 @@
 // The window host's life and its waits: starting SDL and the window, the monotonic clock,
-// sleeping and waiting for keys without spinning, Ctrl+C and the window's loss ending the game.
-// The picture is in sdl_video.cpp, events and the terminal in sdl_input.cpp, the bell in
-// sdl_bell.cpp.
+// sleeping and waiting for keys without spinning, Ctrl+C and the window's loss ending the game,
+// and each event handed to the part it is for.
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
@@ -12,23 +11,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/error_line.h"
+#include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window_loss.h"
+#include "platform/steady_clock.h"
 
 namespace {
 
 constexpr int64_t kInputWait = 100'000'000;  // longest wait for a key before looking again
+constexpr int64_t kMillisecond = 1'000'000;
+constexpr int64_t kLongestBlock = 100 * kMillisecond;  // before the waits look again
+constexpr int64_t kPadPoll = 10 * kMillisecond;        // between looks while a pad is open
 
 volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void OnInterrupt(int) { interrupted = 1; }
-
-int64_t SteadyNanos() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // SDL falls back to a driver that draws into memory when no display can be reached; the player
 // would see nothing, so that counts as no display unless it was asked for by name.
@@ -69,7 +68,7 @@ std::string DisplaysTried() {
 
 }  // namespace
 
-SdlHost::SdlHost(SdlVideoOptions options) : options_(options), startTicks_(SteadyNanos()) {
+SdlHost::SdlHost(SdlVideoOptions options) : startTicks_(SteadyNanos()), video_(options) {
   // Ctrl+C in the terminal ends the program from the next wait, through the game's normal exit.
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
@@ -82,9 +81,9 @@ SdlHost::~SdlHost() {
   // A window destroyed from outside cannot be taken down again without SDL handing the refusal
   // back to Xlib's default handler as it shuts down; the process is ending, so leave it be.
   if (WindowGone()) return;
-  if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
-  CloseGamepads();
-  DestroyVideo();
+  bell_.Close();
+  input_.CloseGamepads();
+  video_.Close();
   SDL_Quit();
 }
 
@@ -94,11 +93,10 @@ void SdlHost::OpenWindow() {
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
     NoDisplay(WindowSystemErrors().c_str());
   }
-  if (!CreateWindow()) NoDisplay(SDL_GetError());
-  WatchForWindowLoss(window_);
-  OpenGamepads();
-  videoReady_ = true;
-  Render();
+  if (!video_.Open()) NoDisplay(SDL_GetError());
+  WatchForWindowLoss(video_.Window());
+  input_.OpenGamepads();
+  video_.Start();
 }
 
 void SdlHost::NoDisplay(const char* what) {
@@ -120,27 +118,105 @@ void SdlHost::WaitForInput() {
 
 void SdlHost::PumpEvents() {
   TakeEvents();
-  ShowIfDue();
+  video_.ShowIfDue(NowNanos());
 }
 
+void SdlHost::Present() { video_.Present(NowNanos()); }
+
+void SdlHost::Bell() {
+  if (!bell_.Ring()) WriteConsole("\a");
+}
+
+void SdlHost::WriteConsole(std::string_view text) { SdlTerminal::Write(text); }
+void SdlHost::ClearConsole() { SdlTerminal::Clear(); }
+bool SdlHost::InteractiveConsole() { return SdlTerminal::Interactive(); }
+
 void SdlHost::WaitUntil(int64_t deadline, bool untilKey) {
-  keyQueued_ = false;
-  const bool watchTerminal = untilKey && terminalOpen_ &&
-                             (!videoReady_ || ActiveMode() == DisplayMode::Console) &&
+  input_.ClearQueued();
+  const bool watchTerminal = untilKey && terminal_.Open() &&
+                             (!video_.Ready() || ActiveMode() == DisplayMode::Console) &&
                              InteractiveConsole();
   for (;;) {
     TakeEvents();
-    if (untilKey && keyQueued_) return;
-    ShowIfDue();
+    if (untilKey && input_.Queued()) return;
+    video_.ShowIfDue(NowNanos());
     const int64_t now = NowNanos();
     if (now >= deadline) return;
-    int64_t wake = deadline;
-    if (presentDue_) wake = std::min(wake, lastPresent_ + refreshNanos_);
-    wake = std::min(wake, repeat_.NextDue());  // a held direction's next repeat
+    int64_t wake = std::min(deadline, video_.NextShow());
+    wake = std::min(wake, input_.NextRepeat());  // a held direction's next repeat
     Block(std::max<int64_t>(wake - now, 0), watchTerminal);
+  }
+}
+
+void SdlHost::Block(int64_t nanos, bool watchTerminal) {
+  const int64_t millis = std::min(nanos, kLongestBlock) / kMillisecond;
+  if (watchTerminal) {
+    if (terminal_.WaitForKeys(static_cast<int>(millis))) input_.NoteQueued();
+  } else if (input_.PadsOpen()) {
+    // With a pad open SDL's event wait polls the pads every millisecond; polling them at 100 Hz
+    // here instead answers a button within 10 ms for a tenth of the wake-ups.
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(nanos, kPadPoll)));
+  } else if (video_.Ready() && millis >= 2) {
+    // Wake a millisecond early; the last stretch is slept precisely below on the next pass.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(millis - 1));
+  } else {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(nanos, kLongestBlock)));
   }
 }
 
 void SdlHost::CheckInterrupt() {
   if (interrupted || WindowGone()) throw ProgramExit{0};
+}
+
+void SdlHost::TakeEvents() {
+  CheckInterrupt();
+  if (!video_.Ready()) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  input_.QueueDueRepeat(NowNanos());
+  bell_.ReleaseFinishedTone();
+  CheckInterrupt();
+}
+
+void SdlHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw ProgramExit{0};
+    case SDL_KEYDOWN:
+      switch (input_.HandleKeyDown(event.key, NowNanos())) {
+        case SdlInput::WindowKey::ToggleFullscreen: video_.ToggleFullscreen(); break;
+        case SdlInput::WindowKey::Screenshot: TakeScreenshot(video_.Shown()); break;
+        case SdlInput::WindowKey::None: break;
+      }
+      break;
+    case SDL_KEYUP:
+      input_.HandleKeyUp(event.key);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      input_.HandlePadEvent(event, NowNanos());
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.FocusLost();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_SHOWN ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        video_.MustRedraw();
+      }
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures went with the device; they are made again at the next present.
+      video_.DropTextures();
+      video_.MustRedraw();
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      video_.MustRedraw();
+      break;
+    default:
+      break;
+  }
 }

@@ -2,31 +2,42 @@
 // frame at its own size, enlarged on the GPU by whole factors with nearest filtering, and that
 // enlargement smoothed onto the picture area, so the smoothing never blurs a pixel edge across
 // more than one screen pixel. Only the borders around the picture are cleared.
+#include "platform/sdl/sdl_present_texture.h"
+
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 
-#include "platform/sdl/sdl_host.h"
+#include "platform/picture_shape.h"
+#include "platform/sdl/sdl_picture_box.h"
+#include "platform/screen_colour.h"
+#include "platform/steady_clock.h"
 
-namespace {
-
-constexpr int kMaxPrescale = 8;
-
-int64_t WallNanos() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+bool TexturePath::Create(SDL_Window* window) {
+  renderer_ = SDL_CreateRenderer(window, -1, 0);
+  return renderer_ != nullptr;
 }
 
-uint32_t ToArgb(const Rgb& c) {
-  return 0xFF000000u | (uint32_t{Widen6To8(c.r)} << 16) | (uint32_t{Widen6To8(c.g)} << 8) |
-         Widen6To8(c.b);
+std::string TexturePath::Name() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "texture";
+  return std::string("texture (") + info.name + ")";
 }
 
-}  // namespace
+void TexturePath::DropTextures() {
+  source_ = prescaled_ = nullptr;
+  sourceWidth_ = prescaledWidth_ = 0;
+}
 
-void SdlHost::UploadPicture(const Picture& picture) {
+void TexturePath::Destroy() {
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
+  if (source_) SDL_DestroyTexture(source_);
+  DropTextures();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+}
+
+void TexturePath::Upload(const ActivePicture& picture, const DisplayPalette& palette) {
   const int width = picture.width, height = picture.height;
   if (!source_ || sourceWidth_ != width || sourceHeight_ != height) {
     if (source_) SDL_DestroyTexture(source_);
@@ -37,9 +48,9 @@ void SdlHost::UploadPicture(const Picture& picture) {
     sourceWidth_ = width;
     sourceHeight_ = height;
   }
-  const int64_t start = WallNanos();
-  for (size_t i = 0; i < colours_.size(); ++i) colours_[i] = ToArgb(shownPalette_[i]);
-  parts_.colours = WallNanos() - start;
+  const int64_t start = SteadyNanos();
+  for (size_t i = 0; i < colours_.size(); ++i) colours_[i] = PackArgb(palette[i]);
+  parts_.colours = SteadyNanos() - start;
   void* target = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(source_, nullptr, &target, &pitch) != 0) return;
@@ -49,10 +60,11 @@ void SdlHost::UploadPicture(const Picture& picture) {
     for (int x = 0; x < width; ++x) row[x] = colours_[from[x] & picture.mask];
   }
   SDL_UnlockTexture(source_);
-  parts_.upload = WallNanos() - start - parts_.colours;
+  parts_.upload = SteadyNanos() - start - parts_.colours;
 }
 
-void SdlHost::ShowWithTexture(const Picture& picture) {
+void TexturePath::Show(const ActivePicture& picture, const DisplayPalette& palette,
+                       bool wholeMultiples) {
   parts_ = {};
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -61,23 +73,17 @@ void SdlHost::ShowWithTexture(const Picture& picture) {
     SDL_RenderPresent(renderer_);
     return;
   }
-  UploadPicture(picture);
-  const int64_t drawing = WallNanos();
+  Upload(picture, palette);
+  const int64_t drawing = SteadyNanos();
   int outWidth = 0, outHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
-  const SDL_Rect box = PictureBox(outWidth, outHeight);
+  const SDL_Rect box = PictureBox(outWidth, outHeight, wholeMultiples);
   // The picture covers its box; only the bars beside or above and below it need black.
-  const SDL_Rect borders[] = {
-      {0, 0, outWidth, box.y},
-      {0, box.y + box.h, outWidth, outHeight - box.y - box.h},
-      {0, box.y, box.x, box.h},
-      {box.x + box.w, box.y, outWidth - box.x - box.w, box.h},
-  };
-  for (const SDL_Rect& border : borders) {
+  for (const SDL_Rect& border : BordersAround(box, outWidth, outHeight).bars) {
     if (border.w > 0 && border.h > 0) SDL_RenderFillRect(renderer_, &border);
   }
-  const int factorX = std::clamp((box.w + picture.width - 1) / picture.width, 1, kMaxPrescale);
-  const int factorY = std::clamp((box.h + picture.height - 1) / picture.height, 1, kMaxPrescale);
+  const int factorX = WholeFactor(picture.width, box.w);
+  const int factorY = WholeFactor(picture.height, box.h);
   const int wantWidth = picture.width * factorX, wantHeight = picture.height * factorY;
   const bool fits = prescaled_ && prescaledWidth_ == wantWidth && prescaledHeight_ == wantHeight;
   if (!fits && SDL_RenderTargetSupported(renderer_)) {
@@ -95,8 +101,8 @@ void SdlHost::ShowWithTexture(const Picture& picture) {
   } else {
     SDL_RenderCopy(renderer_, source_, nullptr, &box);
   }
-  const int64_t drawn = WallNanos();
+  const int64_t drawn = SteadyNanos();
   parts_.scale = drawn - drawing;
   SDL_RenderPresent(renderer_);
-  parts_.present = WallNanos() - drawn;
+  parts_.present = SteadyNanos() - drawn;
 }

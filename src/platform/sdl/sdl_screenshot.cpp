@@ -2,6 +2,8 @@
 // in the game palette, 640x350 in the message mode's 16 colours), into the player's pictures
 // folder, named by the date and time. Its path goes to standard output; a failure goes to
 // standard error and play goes on.
+#include "platform/sdl/sdl_screenshot.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -15,7 +17,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_pictures_folder.h"
 
 namespace fs = std::filesystem;
@@ -109,16 +110,16 @@ std::string PicturesFolder(const char* picturesVariable, const std::string& home
   return (pictures / "glimmerbrand").string();
 }
 
-void SdlHost::TakeScreenshot() {
-  if (shownMode_ == DisplayMode::Console || shownPixels_.empty()) {
+void TakeScreenshot(const ShownPicture& shown) {
+  if (shown.Mode() == DisplayMode::Console || shown.Pixels().empty()) {
     std::fprintf(stderr, "glimmerbrand: no screenshot: the window shows no picture now\n");
     return;
   }
-  const bool graphics = shownMode_ == DisplayMode::Graphics;
+  const bool graphics = shown.Mode() == DisplayMode::Graphics;
   const int width = graphics ? kFrameWidth : kMessageWidth;
   const int height = graphics ? kFrameHeight : kMessageHeight;
   const int colours = graphics ? 256 : 16;
-  std::vector<uint8_t> indices = shownPixels_;
+  std::vector<uint8_t> indices = shown.Pixels();
   if (!graphics) {
     for (uint8_t& index : indices) index &= 0x0F;  // the message mode has 16 colours
   }
@@ -131,7 +132,7 @@ void SdlHost::TakeScreenshot() {
     return;
   }
   const fs::path path = FreeName(folder);
-  const std::string problem = WriteIndexedPng(path, width, height, indices, shownPalette_, colours);
+  const std::string problem = WriteIndexedPng(path, width, height, indices, shown.Palette(), colours);
   if (!problem.empty()) {
     std::fprintf(stderr, "glimmerbrand: cannot write the screenshot %s: %s\n", path.c_str(),
                  problem.c_str());

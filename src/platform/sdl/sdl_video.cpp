@@ -1,16 +1,16 @@
 // The window host's window and picture: the window's size, the choice of how frames reach the
 // screen, and which frames must be shown at all. Both graphics modes are shown at 4:3 (the shape
 // of the monitors they were made for), each pixel a crisp block; see sharp_scaler.h.
+#include "platform/sdl/sdl_video.h"
+
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <string>
 #include <string_view>
 
-#include "platform/sdl/sdl_host.h"
+#include "platform/picture_shape.h"
+#include "platform/sdl/sdl_picture_box.h"
 
 namespace {
 
@@ -22,11 +22,11 @@ void FirstWindowSize(int scale, int& width, int& height) {
     factor = 3;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      factor = std::clamp(std::min(usable.w / 320, usable.h / 240), 1, 3);
+      factor = std::clamp(WholeMultiplesIn(usable.w, usable.h), 1, 3);
     }
   }
-  width = 320 * factor;
-  height = 240 * factor;
+  width = kShapeWidth * factor;
+  height = kShapeHeight * factor;
 }
 
 // The largest 4:3 rectangle centred in the output.
@@ -44,8 +44,8 @@ SDL_Rect LetterBox(int width, int height) {
 
 // The largest whole multiple of 320x240 centred in the output (at least 320x240).
 SDL_Rect WholeMultipleBox(int width, int height) {
-  const int factor = std::max(1, std::min(width / 320, height / 240));
-  const int w = 320 * factor, h = 240 * factor;
+  const int factor = std::max(1, WholeMultiplesIn(width, height));
+  const int w = kShapeWidth * factor, h = kShapeHeight * factor;
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
@@ -87,15 +87,28 @@ bool RendererIsSoftware() {
   return software;
 }
 
-}  // namespace
-
-bool SdlHost::ChooseSurface() {
+bool ChooseSurface() {
   const Asked asked = AskedPath();
   if (asked != Asked::Nothing) return asked == Asked::Surface;
   return RendererIsSoftware();
 }
 
-bool SdlHost::CreateWindow() {
+}  // namespace
+
+SDL_Rect PictureBox(int width, int height, bool wholeMultiples) {
+  return wholeMultiples ? WholeMultipleBox(width, height) : LetterBox(width, height);
+}
+
+Borders BordersAround(const SDL_Rect& box, int width, int height) {
+  return {{
+      {0, 0, width, box.y},                                   // above
+      {0, box.y + box.h, width, height - box.y - box.h},      // below
+      {0, box.y, box.x, box.h},                               // left
+      {box.x + box.w, box.y, width - box.x - box.w, box.h},  // right
+  }};
+}
+
+bool SdlVideo::Open() {
   useSurface_ = ChooseSurface();
   // The window surface is the window system's own framebuffer, never a renderer's texture.
   if (useSurface_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -106,125 +119,86 @@ bool SdlHost::CreateWindow() {
   window_ = SDL_CreateWindow("Glimmerbrand", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width, height, flags);
   if (!window_) return false;
-  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_SetWindowMinimumSize(window_, kShapeWidth, kShapeHeight);
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     refreshNanos_ = 1'000'000'000 / mode.refresh_rate;
   }
-  if (useSurface_) {
-    // Only a surface of 32-bit pixels with whole-byte colours is scaled into directly.
-    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (surface && surface->format->BytesPerPixel == 4) return true;
-    useSurface_ = false;
-  }
-  return CreateRenderer();
+  // Only a surface of 32-bit pixels with whole-byte colours is scaled into directly.
+  if (useSurface_ && SurfacePath::Usable(window_)) return true;
+  useSurface_ = false;
+  return texture_.Create(window_);
 }
 
-bool SdlHost::CreateRenderer() {
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  return renderer_ != nullptr;
+void SdlVideo::Start() {
+  ready_ = true;
+  Render();
 }
 
-std::string SdlHost::PresentPathName() const {
-  if (useSurface_) return "window surface";
-  SDL_RendererInfo info;
-  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "texture";
-  return std::string("texture (") + info.name + ")";
-}
-
-void SdlHost::DropTextures() {
-  source_ = prescaled_ = nullptr;
-  sourceWidth_ = prescaledWidth_ = 0;
-}
-
-void SdlHost::DestroyVideo() {
-  if (prescaled_) SDL_DestroyTexture(prescaled_);
-  if (source_) SDL_DestroyTexture(source_);
-  DropTextures();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+void SdlVideo::Close() {
+  texture_.Destroy();
   if (window_) SDL_DestroyWindow(window_);
-  renderer_ = nullptr;
   window_ = nullptr;
 }
 
-void SdlHost::ToggleFullscreen() {
+std::string SdlVideo::PathName() const {
+  return useSurface_ ? "window surface" : texture_.Name();
+}
+
+const PresentParts& SdlVideo::LastPresentParts() const {
+  return useSurface_ ? surface_.LastParts() : texture_.LastParts();
+}
+
+void SdlVideo::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   mustRedraw_ = true;
 }
 
-SDL_Rect SdlHost::PictureBox(int outWidth, int outHeight) const {
-  return options_.integerScale ? WholeMultipleBox(outWidth, outHeight)
-                               : LetterBox(outWidth, outHeight);
+void SdlVideo::Present(int64_t now) {
+  if (!ready_) return;
+  if (mustRedraw_ || shown_.Differs()) presentDue_ = true;
+  ShowIfDue(now);
 }
 
-void SdlHost::Present() {
-  if (!videoReady_) return;
-  if (mustRedraw_ || PictureChanged()) presentDue_ = true;
-  ShowIfDue();
-}
-
-void SdlHost::ShowIfDue() {
-  if (!videoReady_) return;
+void SdlVideo::ShowIfDue(int64_t now) {
+  if (!ready_) return;
   if (mustRedraw_) presentDue_ = true;
   if (!presentDue_) return;
-  const int64_t now = NowNanos();
   if (now - lastPresent_ < refreshNanos_) return;  // shown at its refresh slot by the waits
   Render();
   presentDue_ = false;
   lastPresent_ = now;
 }
 
-void SdlHost::ShowNow() {
+int64_t SdlVideo::NextShow() const { return presentDue_ ? lastPresent_ + refreshNanos_ : kNever; }
+
+void SdlVideo::ShowNow(int64_t now) {
   Render();
   presentDue_ = false;
-  lastPresent_ = NowNanos();
+  lastPresent_ = now;
 }
 
-SdlHost::Picture SdlHost::ActivePicture() {
-  switch (ActiveMode()) {
-    case DisplayMode::Graphics:
-      return {Screen.data(), kFrameWidth, kFrameHeight, 0xFF};
-    case DisplayMode::Message:
-      return {MessageModeScreen.data(), kMessageWidth, kMessageHeight, 0x0F};  // 16 colours
-    default:
-      return {};
-  }
-}
-
-bool SdlHost::PictureChanged() const {
-  const DisplayMode mode = ActiveMode();
-  if (mode != shownMode_) return true;
-  if (mode == DisplayMode::Console) return false;
-  if (CurrentPalette() != shownPalette_) return true;
-  const Picture picture = ActivePicture();
-  return std::memcmp(picture.pixels, shownPixels_.data(), shownPixels_.size()) != 0;
-}
-
-void SdlHost::Render() {
-  const Picture picture = ActivePicture();
-  const size_t bytes = static_cast<size_t>(picture.width) * picture.height;
-  // Only pixels changed: the source rows from the first to the last that differ.
-  const bool everything = mustRedraw_ || ActiveMode() != shownMode_ ||
-                    CurrentPalette() != shownPalette_ || shownPixels_.size() != bytes;
-  int firstRow = 0, lastRow = picture.height - 1;
-  if (!everything) {
-    auto rowDiffers = [&](int y) {
-      const size_t at = static_cast<size_t>(y) * picture.width;
-      return std::memcmp(picture.pixels + at, shownPixels_.data() + at, picture.width) != 0;
-    };
-    while (firstRow <= lastRow && !rowDiffers(firstRow)) ++firstRow;
-    while (lastRow >= firstRow && !rowDiffers(lastRow)) --lastRow;
-  }
-  shownMode_ = ActiveMode();
-  shownPalette_ = CurrentPalette();
-  shownPixels_.assign(picture.pixels, picture.pixels + bytes);
+void SdlVideo::Render() {
+  const ActivePicture picture = PictureOfActiveMode();
+  const ShownPicture::Change change = shown_.Take(picture, mustRedraw_);
   mustRedraw_ = false;
-  if (useSurface_ && ShowOnSurface(picture, everything, firstRow, lastRow)) return;
+  const bool wholeMultiples = options_.integerScale;
+  if (useSurface_ &&
+      surface_.Show(window_, picture, shown_.Palette(), change, wholeMultiples)) {
+    return;
+  }
   if (useSurface_) {
     // The surface could not be had; draw through a renderer from now on.
     useSurface_ = false;
-    if (!CreateRenderer()) return;
+    if (!texture_.Create(window_)) return;
   }
-  ShowWithTexture(picture);
+  texture_.Show(picture, shown_.Palette(), wholeMultiples);
+}
+
+int64_t SdlVideo::ShowCopiedFrame() {
+  if (!useSurface_) return -1;
+  const int64_t wall = surface_.ShowCopiedFrame(window_, options_.integerScale);
+  if (wall >= 0) mustRedraw_ = true;  // the picture shown is not the game's
+  return wall;
 }

@@ -11,9 +11,9 @@
 #include <emmintrin.h>
 #endif
 
-namespace {
+#include "platform/picture_shape.h"
 
-constexpr int kMaxWholeFactor = 8;
+namespace {
 
 // out = (a * (256 - weight) + b * weight) / 256 byte by byte, as MixPixels does; the sum never
 // passes 255 * 256, so 16 bits hold it. Sixteen bytes at a time where the processor has SSE2.
@@ -45,7 +45,7 @@ void BlendRows(const uint8_t* a, const uint8_t* b, uint8_t* out, size_t bytes, u
 std::vector<ScaleStep> SharpAxis(int sourceSize, int screenSize) {
   std::vector<ScaleStep> steps(static_cast<size_t>(std::max(screenSize, 0)));
   if (sourceSize <= 0 || screenSize <= 0) return steps;
-  const int factor = std::clamp((screenSize + sourceSize - 1) / sourceSize, 1, kMaxWholeFactor);
+  const int factor = WholeFactor(sourceSize, screenSize);
   const int enlarged = sourceSize * factor;
   for (int i = 0; i < screenSize; ++i) {
     // The centre of screen pixel i in the enlarged picture, as linear filtering samples it, held

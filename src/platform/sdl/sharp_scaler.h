@@ -16,7 +16,7 @@ struct ScaleStep {
 };
 
 // The steps of one axis. The look is that of enlarging by the smallest whole factor that
-// reaches `screenSize` (at most 8) with nearest filtering and then resampling linearly to
+// reaches `screenSize` (at most kMaxWholeFactor) with nearest filtering and then resampling linearly to
 // `screenSize`, as the window always showed it, done here in one pass.
 std::vector<ScaleStep> SharpAxis(int sourceSize, int screenSize);
 
