@@ -40,7 +40,7 @@ void DispatchKey(const std::string& key) {
   } else if (key == kEscapeKey || key == kSpaceKey) {
     CommandMenu();
     KeyHandled = true;
-  } else if (key == "m") {
+  } else if (key == kMagicShopKey) {
     MagicShop();
     KeyHandled = true;
   }

@@ -2,7 +2,6 @@
 // code for keys without a character.
 #include "platform/sdl/sdl_keys.h"
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -17,14 +16,14 @@ int ScanCodeOf(SDL_Scancode key, bool numLock) {
     case SDL_SCANCODE_DOWN: return kDownScan;
     case SDL_SCANCODE_LEFT: return kLeftScan;
     case SDL_SCANCODE_RIGHT: return kRightScan;
-    case SDL_SCANCODE_HOME: return 71;
-    case SDL_SCANCODE_END: return 79;
-    case SDL_SCANCODE_PAGEUP: return 73;
-    case SDL_SCANCODE_PAGEDOWN: return 81;
-    case SDL_SCANCODE_INSERT: return 82;
-    case SDL_SCANCODE_DELETE: return 83;
-    case SDL_SCANCODE_F11: return 133;
-    case SDL_SCANCODE_F12: return 134;
+    case SDL_SCANCODE_HOME: return kHomeScan;
+    case SDL_SCANCODE_END: return kEndScan;
+    case SDL_SCANCODE_PAGEUP: return kPageUpScan;
+    case SDL_SCANCODE_PAGEDOWN: return kPageDownScan;
+    case SDL_SCANCODE_INSERT: return kInsertScan;
+    case SDL_SCANCODE_DELETE: return kDeleteScan;
+    case SDL_SCANCODE_F11: return kF11Scan;
+    case SDL_SCANCODE_F12: return kF12Scan;
     default: break;
   }
   if (key >= SDL_SCANCODE_F1 && key <= SDL_SCANCODE_F10) return kF1Scan + (key - SDL_SCANCODE_F1);
@@ -35,12 +34,12 @@ int ScanCodeOf(SDL_Scancode key, bool numLock) {
     case SDL_SCANCODE_KP_2: return kDownScan;
     case SDL_SCANCODE_KP_4: return kLeftScan;
     case SDL_SCANCODE_KP_6: return kRightScan;
-    case SDL_SCANCODE_KP_7: return 71;
-    case SDL_SCANCODE_KP_1: return 79;
-    case SDL_SCANCODE_KP_9: return 73;
-    case SDL_SCANCODE_KP_3: return 81;
-    case SDL_SCANCODE_KP_0: return 82;
-    case SDL_SCANCODE_KP_PERIOD: return 83;
+    case SDL_SCANCODE_KP_7: return kHomeScan;
+    case SDL_SCANCODE_KP_1: return kEndScan;
+    case SDL_SCANCODE_KP_9: return kPageUpScan;
+    case SDL_SCANCODE_KP_3: return kPageDownScan;
+    case SDL_SCANCODE_KP_0: return kInsertScan;
+    case SDL_SCANCODE_KP_PERIOD: return kDeleteScan;
     default: return 0;
   }
 }
@@ -71,14 +70,6 @@ char Shifted(char c) {
   return at == std::string_view::npos ? c : kShift[at];
 }
 
-// Alt with a letter gives 0 and the letter key's scan code.
-int LetterScanCode(char lower) {
-  static constexpr std::array<uint8_t, 26> kScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                    36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                    31, 20, 22, 47, 17, 45, 21, 44};
-  return kScan[lower - 'a'];
-}
-
 }  // namespace
 
 std::string KeyString(const SDL_Keysym& sym) {
@@ -95,13 +86,13 @@ std::string KeyString(const SDL_Keysym& sym) {
     case SDLK_ESCAPE: return kEscapeKey;
     case SDLK_RETURN: return kEnterKey;
     case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return shift ? ScanKey(15) : "\t";
+    case SDLK_TAB: return shift ? ScanKey(kShiftTabScan) : "\t";
     case SDLK_SPACE: return kSpaceKey;
     default: break;
   }
   if (code >= SDLK_a && code <= SDLK_z) {
     const char lower = static_cast<char>(code);
-    if (alt) return ScanKey(static_cast<uint8_t>(LetterScanCode(lower)));
+    if (alt) return ScanKey(LetterScanCode(lower));
     if (ctrl) return std::string(1, static_cast<char>(lower - 'a' + 1));
     const bool upper = shift != ((sym.mod & KMOD_CAPS) != 0);
     return std::string(1, upper ? static_cast<char>(lower - 'a' + 'A') : lower);

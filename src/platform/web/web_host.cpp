@@ -8,10 +8,10 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <utility>
 
+#include "platform/screen_colour.h"
 #include "platform/web/web_keys.h"
 
 namespace {
@@ -24,12 +24,6 @@ WebHost* activeHost = nullptr;
 // The two texts of the key press being handed over; the page writes them before WebKeyDown.
 char pressedKey[32];
 char pressedCode[32];
-
-uint32_t ToRgba(const Rgb& c) {
-  // Canvas pixels are bytes R, G, B, A in memory order.
-  return 0xFF000000u | (uint32_t{Widen6To8(c.b)} << 16) | (uint32_t{Widen6To8(c.g)} << 8) |
-         Widen6To8(c.r);
-}
 
 }  // namespace
 
@@ -184,38 +178,21 @@ void WebHost::WaitForInput() {
 void WebHost::PumpEvents() {}
 
 void WebHost::Present() {
-  if (PictureChanged()) JsRequestFrame();
-}
-
-bool WebHost::PictureChanged() const {
-  const DisplayMode mode = ActiveMode();
-  if (mode != shownMode_) return true;
-  if (mode == DisplayMode::Console) return false;
-  if (CurrentPalette() != shownPalette_) return true;
-  const uint8_t* pixels = mode == DisplayMode::Graphics ? Screen.data() : MessageModeScreen.data();
-  return std::memcmp(pixels, shownPixels_.data(), shownPixels_.size()) != 0;
+  if (shown_.Differs()) JsRequestFrame();
 }
 
 void WebHost::ShowFrame() {
   const DisplayMode mode = ActiveMode();
-  if (mode != shownMode_) JsShowMode(mode != DisplayMode::Console);
-  shownMode_ = mode;
-  shownPalette_ = CurrentPalette();
-  if (mode == DisplayMode::Console) {
-    shownPixels_.clear();
-    return;
-  }
-  const bool graphics = mode == DisplayMode::Graphics;
-  const int width = graphics ? kFrameWidth : kMessageWidth;
-  const int height = graphics ? kFrameHeight : kMessageHeight;
-  const uint8_t* pixels = graphics ? Screen.data() : MessageModeScreen.data();
-  const uint8_t mask = graphics ? 0xFF : 0x0F;  // the message mode has 16 colours
-  shownPixels_.assign(pixels, pixels + width * height);
+  if (mode != shown_.Mode()) JsShowMode(mode != DisplayMode::Console);
+  const ActivePicture picture = PictureOfActiveMode();
+  shown_.Take(picture, true);
+  if (mode == DisplayMode::Console) return;
   std::array<uint32_t, 256> colours;
-  for (size_t i = 0; i < colours.size(); ++i) colours[i] = ToRgba(shownPalette_[i]);
-  rgba_.resize(shownPixels_.size());
-  for (size_t i = 0; i < shownPixels_.size(); ++i) rgba_[i] = colours[shownPixels_[i] & mask];
-  JsPutPixels(rgba_.data(), width, height);
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = PackRgbaBytes(shown_.Palette()[i]);
+  const std::vector<uint8_t>& pixels = shown_.Pixels();
+  rgba_.resize(pixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i) rgba_[i] = colours[pixels[i] & picture.mask];
+  JsPutPixels(rgba_.data(), picture.width, picture.height);
 }
 
 void WebHost::ShowEnd(int status) {

@@ -9,6 +9,7 @@
 
 #include "platform/host.h"
 #include "platform/runtime.h"
+#include "platform/shown_picture.h"
 
 class WebHost : public Host {
  public:
@@ -31,15 +32,11 @@ class WebHost : public Host {
   // Tells the page the game has ended with `status`; it shows the console and how to play again.
   void ShowEnd(int status);
   // The palette of the picture on the canvas.
-  const DisplayPalette& ShownPalette() const { return shownPalette_; }
+  const DisplayPalette& ShownPalette() const { return shown_.Palette(); }
 
  private:
-  bool PictureChanged() const;
-
   double startMillis_ = 0;
   // What the canvas shows now, so a present that would change nothing costs no drawing.
-  DisplayMode shownMode_ = DisplayMode::Console;
-  DisplayPalette shownPalette_{};
-  std::vector<uint8_t> shownPixels_;
+  ShownPicture shown_;
   std::vector<uint32_t> rgba_;  // the picture as the canvas takes it
 };

@@ -18,23 +18,15 @@ struct NamedKey {
 // Keys without a character: the PC keyboard's scan codes. The keypad without Num Lock reports
 // these same names, so it is a second set of cursor keys here as on the PC.
 constexpr std::array<NamedKey, 22> kNamedKeys = {{
-    {"ArrowUp", kUpScan},   {"ArrowDown", kDownScan}, {"ArrowLeft", kLeftScan},
-    {"ArrowRight", kRightScan},
-    {"Home", 71},    {"End", 79},       {"PageUp", 73},    {"PageDown", 81},
-    {"Insert", 82},  {"Delete", 83},    {"F1", kF1Scan},        {"F2", 60},
-    {"F3", 61},      {"F4", 62},        {"F5", 63},        {"F6", 64},
-    {"F7", 65},      {"F8", 66},        {"F9", 67},        {"F10", 68},
-    {"F11", 133},    {"F12", 134},
+    {"ArrowUp", kUpScan},     {"ArrowDown", kDownScan},     {"ArrowLeft", kLeftScan},
+    {"ArrowRight", kRightScan}, {"Home", kHomeScan},        {"End", kEndScan},
+    {"PageUp", kPageUpScan},  {"PageDown", kPageDownScan},  {"Insert", kInsertScan},
+    {"Delete", kDeleteScan},  {"F1", kF1Scan},              {"F2", kF1Scan + 1},
+    {"F3", kF1Scan + 2},      {"F4", kF1Scan + 3},          {"F5", kF1Scan + 4},
+    {"F6", kF1Scan + 5},      {"F7", kF1Scan + 6},          {"F8", kF1Scan + 7},
+    {"F9", kF1Scan + 8},      {"F10", kF1Scan + 9},         {"F11", kF11Scan},
+    {"F12", kF12Scan},
 }};
-
-// Alt with a letter gives 0 and the letter key's scan code.
-uint8_t LetterScanCode(char lower) {
-  static constexpr std::array<uint8_t, 26> kScan = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                    36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                    31, 20, 22, 47, 17, 45, 21, 44};
-  return kScan[lower - 'a'];
-}
-
 // The letter of a physical letter key ("KeyQ" gives 'q'), 0 for any other key.
 char LetterOfCode(std::string_view code) {
   if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
@@ -52,7 +44,7 @@ std::string BrowserKeyString(const BrowserKey& press) {
   if (press.key == "Escape") return kEscapeKey;
   if (press.key == "Enter") return kEnterKey;
   if (press.key == "Backspace") return "\b";
-  if (press.key == "Tab") return press.shift ? ScanKey(15) : "\t";
+  if (press.key == "Tab") return press.shift ? ScanKey(kShiftTabScan) : "\t";
   // With Control or Alt the browser's `key` depends on the system; the physical key decides.
   if (const char letter = LetterOfCode(press.code); letter && (press.ctrl || press.alt)) {
     if (press.alt) return ScanKey(LetterScanCode(letter));
