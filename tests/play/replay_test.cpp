@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <set>
 
-#include "app/png_writer.h"
 #include "app/replay.h"
 #include "game/game_state.h"
 #include "start/startup.h"
 #include "platform/headless/headless_host.h"
+#include "platform/png_file.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "play/play_data.h"
@@ -148,14 +148,17 @@ TEST(SnapshotFiles, PngHoldsThePixelsAndIsTheSameEveryTime) {
     rgb.insert(rgb.end(), {static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i), 3});
   }
   const std::string dir = MakeScratchDir("png");
-  WritePng(dir + "/a.png", width, height, rgb);
-  WritePng(dir + "/b.png", width, height, rgb);
+  ASSERT_EQ(WriteRgbPng(dir + "/a.png", width, height, rgb), "");
+  ASSERT_EQ(WriteRgbPng(dir + "/b.png", width, height, rgb), "");
   EXPECT_EQ(ReadWholeFile(dir + "/a.png"), ReadWholeFile(dir + "/b.png"));
   const RgbImage image = ReadPng(dir + "/a.png");
   ASSERT_EQ(image.width, width);
   ASSERT_EQ(image.height, height);
   EXPECT_EQ(image.rgb, rgb);
-  EXPECT_THROW(WritePng(dir + "/c.png", width, height + 1, rgb), std::runtime_error);
+  EXPECT_EQ(WriteRgbPng(dir + "/c.png", width, height + 1, rgb),
+            "pixel data does not match its size");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/c.png"));
+  EXPECT_NE(WriteRgbPng(dir + "/no such folder/d.png", width, height, rgb), "");
 }
 
 }  // namespace

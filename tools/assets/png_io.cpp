@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/png_file.h"
 #include "tool_error.h"
 
 void RgbImage::Set(int x, int y, uint32_t colour) {
@@ -55,56 +56,19 @@ void PngWarning(png_structp png, png_const_charp message) {
   context->overLimit = context->overLimit || std::strstr(message, "exceeds user limit");
 }
 
-// Writes 8-bit rows of `type`: RGB (3 bytes a pixel) or palette indices with `palette`, whose
-// entry 0 is fully transparent when `zeroTransparent`.
-void WritePngRows(const std::string& path, int width, int height, int type,
-                  const std::array<uint32_t, 256>& palette, bool zeroTransparent,
-                  const uint8_t* pixels) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    ToolFail(path + ": cannot write the file");
-  }
-  PngContext where{path};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &where, PngError, PngWarning);
-  png_infop info = png_create_info_struct(png);
-  try {
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, width, height, 8, type, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::array<png_color, 256> entries{};
-    png_byte clear = 0;
-    if (type == PNG_COLOR_TYPE_PALETTE) {
-      for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i] = {png_byte(palette[i] >> 16), png_byte(palette[i] >> 8), png_byte(palette[i])};
-      }
-      png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
-      if (zeroTransparent) {
-        png_set_tRNS(png, info, &clear, 1, nullptr);
-      }
-    }
-    png_write_info(png, info);
-    size_t rowBytes = static_cast<size_t>(width) * (type == PNG_COLOR_TYPE_PALETTE ? 1 : 3);
-    for (int y = 0; y < height; ++y) {
-      png_write_row(png, pixels + static_cast<size_t>(y) * rowBytes);
-    }
-    png_write_end(png, nullptr);
-  } catch (...) {
-    png_destroy_write_struct(&png, &info);
-    throw;
-  }
-  png_destroy_write_struct(&png, &info);
-}
-
 }  // namespace
 
 void WritePng(const std::string& path, const RgbImage& image) {
-  WritePngRows(path, image.width, image.height, PNG_COLOR_TYPE_RGB, {}, false, image.rgb.data());
+  const std::string problem = WriteRgbPng(path, image.width, image.height, image.rgb);
+  if (!problem.empty()) ToolFail(path + ": cannot write the file: " + problem);
 }
 
 void WriteIndexedPng(const std::string& path, const IndexedImage& image,
                      const std::array<uint32_t, 256>& palette, bool zeroTransparent) {
-  WritePngRows(path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, palette, zeroTransparent,
-               image.indices.data());
+  const std::string problem =
+      WriteIndexedPng(path, image.width, image.height, image.indices,
+                      std::vector<uint32_t>(palette.begin(), palette.end()), zeroTransparent);
+  if (!problem.empty()) ToolFail(path + ": cannot write the file: " + problem);
 }
 
 namespace {

@@ -4,8 +4,6 @@
 // standard error and play goes on.
 #include "platform/sdl/sdl_screenshot.h"
 
-#include <png.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +15,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/png_file.h"
+#include "platform/screen_colour.h"
 #include "platform/sdl/sdl_pictures_folder.h"
 
 namespace fs = std::filesystem;
@@ -72,29 +72,6 @@ fs::path FreeName(const fs::path& folder) {
   return path;
 }
 
-// Writes `indices` (one byte a pixel) with `colours` entries of `palette` as an 8-bit indexed
-// PNG; returns libpng's complaint, empty when written.
-std::string WriteIndexedPng(const fs::path& path, int width, int height,
-                            const std::vector<uint8_t>& indices, const DisplayPalette& palette,
-                            int colours) {
-  std::vector<uint8_t> map;
-  for (int i = 0; i < colours; ++i) {
-    map.insert(map.end(),
-               {Widen6To8(palette[i].r), Widen6To8(palette[i].g), Widen6To8(palette[i].b)});
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = static_cast<png_uint_32>(colours);
-  const bool written =
-      png_image_write_to_file(&image, path.c_str(), 0, indices.data(), width, map.data()) != 0;
-  const std::string reason = written ? "" : image.message;
-  png_image_free(&image);
-  return reason;
-}
-
 }  // namespace
 
 std::string PicturesFolder(const char* picturesVariable, const std::string& home,
@@ -132,7 +109,9 @@ void TakeScreenshot(const ShownPicture& shown) {
     return;
   }
   const fs::path path = FreeName(folder);
-  const std::string problem = WriteIndexedPng(path, width, height, indices, shown.Palette(), colours);
+  std::vector<uint32_t> palette;
+  for (int i = 0; i < colours; ++i) palette.push_back(PackRgb(shown.Palette()[i]));
+  const std::string problem = WriteIndexedPng(path, width, height, indices, palette, false);
   if (!problem.empty()) {
     std::fprintf(stderr, "glimmerbrand: cannot write the screenshot %s: %s\n", path.c_str(),
                  problem.c_str());
