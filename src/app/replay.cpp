@@ -9,6 +9,7 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
+#include "start/run_game.h"
 #include "start/startup.h"
 #include "game/view.h"
 #include "gfx/tiles.h"
@@ -73,21 +74,6 @@ int IdleBefore(const ScriptBatch& batch) {
   for (const std::string& token : batch) idle = IdleCount(token).value_or(idle);
   return idle;
 }
-
-// Installs a host for one run and puts the previous one back however the run ends.
-class HostGuard {
- public:
-  explicit HostGuard(Host& host) : previous_(&CurrentHost()) { SetHost(&host); }
-  ~HostGuard() {
-    BeforeConsoleReturn = nullptr;
-    SetHost(previous_);
-  }
-  HostGuard(const HostGuard&) = delete;
-  HostGuard& operator=(const HostGuard&) = delete;
-
- private:
-  Host* previous_;
-};
 
 }  // namespace
 
@@ -244,24 +230,18 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
       if (auto key = KeyForToken(token)) QueueKey(std::move(*key));
     }
   });
-  HostGuard guard(host);
-  BeforeConsoleReturn = [&] {
+  GameRunHooks hooks;
+  hooks.atEnd = [&] {
     WriteSnapshot(outDir, "end");
     result.hashLine = DisplayHashLine();
     endWritten = true;
   };
-
-  try {
-    Main();
-  } catch (const ProgramExit& exit) {
-    result.status = exit.status;
-  }
   // EndProgram and FatalError take the end snapshot in the hook; an exit thrown past them still
   // leaves one, of the display as it stands.
-  if (!scriptRanOut && !endWritten) {
-    WriteSnapshot(outDir, "end");
-    result.hashLine = DisplayHashLine();
-  }
+  hooks.afterEnd = [&] {
+    if (!scriptRanOut && !endWritten) hooks.atEnd();
+  };
+  result.status = RunGame(host, hooks).status;
   result.console = ConsoleLog();
   return result;
 }
