@@ -17,8 +17,7 @@ std::string SizeProblem(int width, int height, size_t bytes, size_t bytesPerPixe
 std::string Write(png_image& image, const std::string& path, const void* pixels,
                   const void* colourMap) {
   image.version = PNG_IMAGE_VERSION;
-  const bool written =
-      png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, colourMap) != 0;
+  const bool written = png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, colourMap) != 0;
   const std::string reason = written ? "" : image.message;
   png_image_free(&image);
   return reason;

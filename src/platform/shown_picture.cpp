@@ -6,12 +6,10 @@
 
 ActivePicture PictureOfActiveMode() {
   switch (ActiveMode()) {
-    case DisplayMode::Graphics:
-      return {Screen.data(), kFrameWidth, kFrameHeight, 0xFF, 256};
+    case DisplayMode::Graphics: return {Screen.data(), kFrameWidth, kFrameHeight, 0xFF, 256};
     case DisplayMode::Message:
       return {MessageModeScreen.data(), kMessageWidth, kMessageHeight, 0x0F, 16};
-    default:
-      return {};
+    default: return {};
   }
 }
 

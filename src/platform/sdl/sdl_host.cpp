@@ -180,8 +180,7 @@ void SdlHost::TakeEvents() {
 
 void SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      throw ProgramExit{0};
+    case SDL_QUIT: throw ProgramExit{0};
     case SDL_KEYDOWN:
       switch (input_.HandleKeyDown(event.key, NowNanos())) {
         case SdlInput::WindowKey::ToggleFullscreen: video_.ToggleFullscreen(); break;
@@ -189,16 +188,12 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
         case SdlInput::WindowKey::None: break;
       }
       break;
-    case SDL_KEYUP:
-      input_.HandleKeyUp(event.key);
-      break;
+    case SDL_KEYUP: input_.HandleKeyUp(event.key); break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION:
-      input_.HandlePadEvent(event, NowNanos());
-      break;
+    case SDL_CONTROLLERAXISMOTION: input_.HandlePadEvent(event, NowNanos()); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.FocusLost();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -213,10 +208,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       video_.DropTextures();
       video_.MustRedraw();
       break;
-    case SDL_RENDER_TARGETS_RESET:
-      video_.MustRedraw();
-      break;
-    default:
-      break;
+    case SDL_RENDER_TARGETS_RESET: video_.MustRedraw(); break;
+    default: break;
   }
 }

@@ -24,9 +24,7 @@ SdlInput::WindowKey SdlInput::HandleKeyDown(const SDL_KeyboardEvent& key, int64_
   return WindowKey::None;
 }
 
-void SdlInput::HandleKeyUp(const SDL_KeyboardEvent& key) {
-  repeat_.Release(key.keysym.scancode);
-}
+void SdlInput::HandleKeyUp(const SDL_KeyboardEvent& key) { repeat_.Release(key.keysym.scancode); }
 
 void SdlInput::PressKey(int source, const std::string& key, int64_t now) {
   QueueKey(key);

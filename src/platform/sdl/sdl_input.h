@@ -51,5 +51,5 @@ class SdlInput {
   bool keyQueued_ = false;
   bool padsReady_ = false;
   std::map<int32_t, _SDL_GameController*> pads_;  // open pads by instance id
-  std::map<int32_t, int> stickPushed_;  // pad * 2 + (0 across, 1 up and down): -1, 0 or 1
+  std::map<int32_t, int> stickPushed_;            // pad * 2 + (0 across, 1 up and down): -1, 0 or 1
 };

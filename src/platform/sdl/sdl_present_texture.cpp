@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "platform/picture_shape.h"
-#include "platform/sdl/sdl_picture_box.h"
 #include "platform/screen_colour.h"
+#include "platform/sdl/sdl_picture_box.h"
 #include "platform/steady_clock.h"
 
 bool TexturePath::Create(SDL_Window* window) {
@@ -88,8 +88,8 @@ void TexturePath::Show(const ActivePicture& picture, const DisplayPalette& palet
   const bool fits = prescaled_ && prescaledWidth_ == wantWidth && prescaledHeight_ == wantHeight;
   if (!fits && SDL_RenderTargetSupported(renderer_)) {
     if (prescaled_) SDL_DestroyTexture(prescaled_);
-    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                   SDL_TEXTUREACCESS_TARGET, wantWidth, wantHeight);
+    prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   wantWidth, wantHeight);
     if (prescaled_) SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
     prescaledWidth_ = wantWidth;
     prescaledHeight_ = wantHeight;

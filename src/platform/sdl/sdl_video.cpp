@@ -101,9 +101,9 @@ SDL_Rect PictureBox(int width, int height, bool wholeMultiples) {
 
 Borders BordersAround(const SDL_Rect& box, int width, int height) {
   return {{
-      {0, 0, width, box.y},                                   // above
-      {0, box.y + box.h, width, height - box.y - box.h},      // below
-      {0, box.y, box.x, box.h},                               // left
+      {0, 0, width, box.y},                                  // above
+      {0, box.y + box.h, width, height - box.y - box.h},     // below
+      {0, box.y, box.x, box.h},                              // left
       {box.x + box.w, box.y, width - box.x - box.w, box.h},  // right
   }};
 }
@@ -116,8 +116,8 @@ bool SdlVideo::Open() {
   FirstWindowSize(options_.scale, width, height);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Glimmerbrand", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, flags);
+  window_ = SDL_CreateWindow("Glimmerbrand", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, flags);
   if (!window_) return false;
   SDL_SetWindowMinimumSize(window_, kShapeWidth, kShapeHeight);
   SDL_DisplayMode mode;
@@ -141,9 +141,7 @@ void SdlVideo::Close() {
   window_ = nullptr;
 }
 
-std::string SdlVideo::PathName() const {
-  return useSurface_ ? "window surface" : texture_.Name();
-}
+std::string SdlVideo::PathName() const { return useSurface_ ? "window surface" : texture_.Name(); }
 
 const PresentParts& SdlVideo::LastPresentParts() const {
   return useSurface_ ? surface_.LastParts() : texture_.LastParts();
@@ -184,8 +182,7 @@ void SdlVideo::Render() {
   const ShownPicture::Change change = shown_.Take(picture, mustRedraw_);
   mustRedraw_ = false;
   const bool wholeMultiples = options_.integerScale;
-  if (useSurface_ &&
-      surface_.Show(window_, picture, shown_.Palette(), change, wholeMultiples)) {
+  if (useSurface_ && surface_.Show(window_, picture, shown_.Palette(), change, wholeMultiples)) {
     return;
   }
   if (useSurface_) {

@@ -29,6 +29,8 @@ char pressedCode[32];
 
 // ---- the page side ----
 
+// The JavaScript bodies are the page's own code, not C++: the formatter leaves them be.
+// clang-format off
 // The host's state on the page, shared by the functions below and read by the page and its tests:
 // `waiting` while a key poll sleeps, `polls` counts the polls that found nothing, `framePending`
 // while a drawing waits for its animation frame, `framesShown` counts drawings.
@@ -117,6 +119,7 @@ EM_JS(void, JsBell, (), {
 EM_JS(void, JsGameEnded, (int status), {
   if (Module.onGameEnd) Module.onGameEnd(status);
 });
+// clang-format on
 
 // Called by the page: bit 0 set when a key was queued, bit 1 when the page should keep the
 // browser from acting on the press.
