@@ -16,6 +16,7 @@
 #include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
+#include "platform/text_lines.h"
 #include "platform/keys.h"
 #include "platform/regular_file.h"
 #include "platform/runtime.h"
@@ -42,9 +43,7 @@ template <typename Visit>
 void ForEachBatchLine(std::string_view text, Visit visit) {
   int lineNumber = 0;
   while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::string_view line = TakeLine(text);
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const size_t first = line.find_first_not_of(kBlanks);

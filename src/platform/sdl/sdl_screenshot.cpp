@@ -18,6 +18,7 @@
 #include "platform/png_file.h"
 #include "platform/screen_colour.h"
 #include "platform/sdl/sdl_pictures_folder.h"
+#include "platform/text_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +28,7 @@ namespace {
 std::string UserDirsPictures(std::string_view text, const std::string& home) {
   constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
   while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::string_view line = TakeLine(text);
     if (!line.starts_with(kKey)) continue;
     line.remove_prefix(kKey.size());
     const size_t quote = line.find('"');
