@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/key_repeat.h"
+#include "platform/key_repeat.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_host.h"
