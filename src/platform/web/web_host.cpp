@@ -17,7 +17,7 @@
 
 #include "platform/screen_colour.h"
 #include "platform/web/web_keys.h"
-#include "platform/web_pad.h"
+#include "platform/web/web_pad.h"
 
 namespace {
 

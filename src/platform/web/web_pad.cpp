@@ -1,4 +1,4 @@
-#include "platform/web_pad.h"
+#include "platform/web/web_pad.h"
 
 #include <cmath>
 
