@@ -3,8 +3,6 @@
 // and ends by unwinding here, where the page is told how it ended and the display's frame hash.
 // Every key the game takes is recorded in the window's --record format, so the page can offer
 // the play as a script for glimmerbrand-replay.
-#include <emscripten.h>
-
 #include <optional>
 #include <string>
 
@@ -38,12 +36,10 @@ void KeyRead(const std::string& key) {
 
 }  // namespace
 
-// The play so far as a replay script, for the page's "Save this play" link.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* WebRecording() { return recording.c_str(); }
-
 int main() {
   SetStartDirectory("/data");
   WebHost host;
+  host.OfferRecording(&recording);
   OnKeyRead = KeyRead;
   // The hash is of the last picture, taken as the window and the runner take it: just before
   // the display goes back to the console at the end.

@@ -224,6 +224,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int WebPadState(int pad, uint32_t buttons, doubl
 
 extern "C" EMSCRIPTEN_KEEPALIVE void WebPadGone(int pad) { ApplyPadChanges(pads.Remove(pad)); }
 
+// The play so far as a replay script, for the page's "Save this play" link; empty when the
+// program records none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* WebRecording() {
+  return activeHost && activeHost->Recording() ? activeHost->Recording()->c_str() : "";
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void WebShowFrame() {
   if (activeHost) activeHost->ShowFrame();
 }

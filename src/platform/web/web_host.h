@@ -39,6 +39,10 @@ class WebHost : public Host {
   void Press(int source, std::string key);
   // `source` came up (-1: everything held).
   void Release(int source);
+  // The play so far as a replay script, which the page's "Save this play" link offers; the
+  // program keeps `script` up to date, the host only hands it to the page.
+  void OfferRecording(const std::string* script) { recording_ = script; }
+  const std::string* Recording() const { return recording_; }
   // The palette of the picture on the canvas.
   const DisplayPalette& ShownPalette() const { return shown_.Palette(); }
 
@@ -50,4 +54,5 @@ class WebHost : public Host {
   ShownPicture shown_;
   std::vector<uint32_t> rgba_;  // the picture as the canvas takes it
   KeyRepeat repeat_;
+  const std::string* recording_ = nullptr;
 };
