@@ -120,7 +120,8 @@ void BenchPath(const char* asked, int scale, int frames) {
   for (int i = 0; i < kFrameBytes; ++i) Screen[i] = static_cast<uint8_t>(i * 7 + i / 320);
   ShowFrames(host, Change::Everything, 20);  // warm up: sizes settle, caches fill
   std::printf("\n%s, window %dx%d (SDL_FRAMEBUFFER_ACCELERATION %s)\n",
-              host.Video().PathName().c_str(), kShapeWidth * scale, kShapeHeight * scale, asked ? asked : "unset");
+              host.Video().PathName().c_str(), kShapeWidth * scale, kShapeHeight * scale,
+              asked ? asked : "unset");
   std::printf("  %-28s %9s %9s | %8s %8s %8s %8s  (us, mean)\n", "frame that changes", "wall us",
               "CPU us", "colours", "scale", "upload", "present");
   double walk = 0, walkCpu = 0;

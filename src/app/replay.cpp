@@ -2,23 +2,22 @@
 // empty, the snapshots it asks for, and the reset that lets plays follow one another.
 #include "app/replay.h"
 
-#include "app/frame_hash.h"
-
 #include <charconv>
 #include <filesystem>
 
+#include "app/frame_hash.h"
 #include "game/game_state.h"
 #include "game/map.h"
-#include "start/run_game.h"
-#include "start/startup.h"
 #include "game/view.h"
 #include "gfx/tiles.h"
 #include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
-#include "platform/text_lines.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "platform/text_lines.h"
+#include "start/run_game.h"
+#include "start/startup.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
 

@@ -16,10 +16,10 @@
 #include "app/play_recorder.h"
 #include "app/start_directory.h"
 #include "app/window_options.h"
-#include "start/run_game.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_host.h"
+#include "start/run_game.h"
 
 namespace {
 

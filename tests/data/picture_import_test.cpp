@@ -49,7 +49,8 @@ std::vector<uint32_t> GamePaletteArgb(const std::string& dataDir) {
   const std::string bytes = ReadWholeFile(dataDir + "/nmedia.pal");
   std::vector<uint32_t> palette;
   for (size_t at = 7; at + 3 < bytes.size() && palette.size() < 256; at += 4) {
-    palette.push_back(PackArgb(Rgb{uint8_t(bytes[at]), uint8_t(bytes[at + 1]), uint8_t(bytes[at + 2])}));
+    palette.push_back(
+        PackArgb(Rgb{uint8_t(bytes[at]), uint8_t(bytes[at + 1]), uint8_t(bytes[at + 2])}));
   }
   palette.at(0) = 0;
   return palette;
@@ -215,11 +216,11 @@ TEST(PictureImport, KeepsTheSourcesCommentAndLettersAndGivesANewColourANewOne) {
   constexpr uint32_t kOpaque = 0xFF000000;
   // The top-left pixel turns yellow (default entry 14), the rest stays.
   WriteTestPng(w.png, {1,
-                    3,
-                    2,
-                    {kOpaque | 0xFFFF55, kOpaque | kMoss1, kOpaque | kMoss2, kOpaque | kWhite,
-                     kOpaque | kMoss2, 0},
-                    {}});
+                       3,
+                       2,
+                       {kOpaque | 0xFFFF55, kOpaque | kMoss1, kOpaque | kMoss2, kOpaque | kWhite,
+                        kOpaque | kMoss2, 0},
+                       {}});
   ToolRun run = RunAssetsTool({"import-picture", w.png, "point", w.assets, w.data});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(ReadWholeFile(w.assets + "/tiles/point.txt"),
@@ -231,11 +232,11 @@ TEST(PictureImport, AFailedDataWriteLeavesTheSourceAsItWas) {
   Workspace w = SmallWorkspace("atomic");
   constexpr uint32_t kOpaque = 0xFF000000;
   WriteTestPng(w.png, {1,
-                    3,
-                    2,
-                    {kOpaque | kWhite, kOpaque | kWhite, kOpaque | kWhite, kOpaque | kWhite,
-                     kOpaque | kWhite, kOpaque | kWhite},
-                    {}});
+                       3,
+                       2,
+                       {kOpaque | kWhite, kOpaque | kWhite, kOpaque | kWhite, kOpaque | kWhite,
+                        kOpaque | kWhite, kOpaque | kWhite},
+                       {}});
   // A directory where the data file goes: its staged copy is written, the rename fails.
   fs::remove(w.data + "/tiles/point.mdt");
   fs::create_directories(w.data + "/tiles/point.mdt/held");

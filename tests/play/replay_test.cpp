@@ -7,13 +7,13 @@
 
 #include "app/replay.h"
 #include "game/game_state.h"
-#include "start/startup.h"
 #include "platform/headless/headless_host.h"
-#include "platform/png_file.h"
 #include "platform/keys.h"
+#include "platform/png_file.h"
 #include "platform/runtime.h"
 #include "play/play_data.h"
 #include "play/play_support.h"
+#include "start/startup.h"
 #include "support/child_process.h"
 
 namespace fs = std::filesystem;

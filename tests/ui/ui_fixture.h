@@ -14,12 +14,12 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
-#include "start/startup.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "start/startup.h"
 #include "support/test_support.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"

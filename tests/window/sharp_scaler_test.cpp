@@ -1,9 +1,9 @@
 // The window's sharp scaling: the steps of each axis, the one-pass scaler and its partial rows.
-#include "platform/sdl/sharp_scaler.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "platform/sdl/sharp_scaler.h"
 
 namespace {
 
@@ -54,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{200, 720, {{0, 0}, {0, 0}, {0, 0}, {0, 100}, {1, 0}, {1, 0}, {1, 0}}},
         AxisCase{200, 960, {}},   // 1280x1000: 4.8 rows a source row
         AxisCase{320, 1440, {}},  // 1920x1080 full screen: 4.5 columns a source column
-        AxisCase{200, 1080, {}},
-        AxisCase{350, 720, {}},   // the message mode
+        AxisCase{200, 1080, {}}, AxisCase{350, 720, {}},  // the message mode
         AxisCase{640, 960, {}},
         AxisCase{640, 320, {}}));  // the message mode in the smallest window
 
@@ -100,7 +99,8 @@ TEST(SharpScaler, ScalesBlocksAndBlendsTheMiddle) {
 // A partial scale writes its rows and no others; RowsShowing names the rows a change reaches.
 TEST(SharpScaler, WritesOnlyTheRowsAsked) {
   ScreenColours colours{};
-  for (int i = 0; i < 256; ++i) colours[static_cast<size_t>(i)] = 0x01010101u * static_cast<uint32_t>(i);
+  for (int i = 0; i < 256; ++i)
+    colours[static_cast<size_t>(i)] = 0x01010101u * static_cast<uint32_t>(i);
   std::vector<uint8_t> pixels(16 * 10);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i);
   SharpScaler scaler;
@@ -117,8 +117,8 @@ TEST(SharpScaler, WritesOnlyTheRowsAsked) {
   std::vector<uint32_t> full(48 * 36), part(48 * 36, 0xDEADBEEFu);
   scaler.Scale(pixels.data(), 0xFF, colours, reinterpret_cast<uint8_t*>(full.data()), 48 * 4, 0,
                35);
-  scaler.Scale(pixels.data(), 0xFF, colours, reinterpret_cast<uint8_t*>(part.data()), 48 * 4,
-               first, last);
+  scaler.Scale(pixels.data(), 0xFF, colours, reinterpret_cast<uint8_t*>(part.data()), 48 * 4, first,
+               last);
   for (int y = 0; y < 36; ++y) {
     for (int x = 0; x < 48; ++x) {
       const size_t i = static_cast<size_t>(y * 48 + x);
@@ -132,7 +132,8 @@ TEST(SharpScaler, WritesOnlyTheRowsAsked) {
   // Each blended row blends, byte by byte, the unblended rows of its two source rows.
   auto pureRowOf = [&](int source) {
     for (int y = 0; y < 36; ++y) {
-      if (scaler.Rows()[static_cast<size_t>(y)] == ScaleStep{static_cast<uint16_t>(source), 0}) return y;
+      if (scaler.Rows()[static_cast<size_t>(y)] == ScaleStep{static_cast<uint16_t>(source), 0})
+        return y;
     }
     return -1;
   };

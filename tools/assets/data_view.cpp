@@ -5,10 +5,10 @@
 
 #include "data_readback.h"
 #include "gfx/image.h"
-#include "platform/screen_colour.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/screen_colour.h"
 #include "tool_error.h"
 #include "tool_runtime.h"
 

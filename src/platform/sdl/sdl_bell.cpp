@@ -24,8 +24,7 @@ bool SdlBell::Ring() {
   constexpr int kRate = 44100, kTone = kRate / 10, kHalfPeriod = kRate / 1600;
   std::vector<int16_t> samples(2 * kTone, 0);
   for (int i = 0; i < kTone; ++i) samples[i] = (i / kHalfPeriod) % 2 ? -4000 : 4000;
-  SDL_QueueAudio(device_, samples.data(),
-                 static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+  SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }

@@ -16,8 +16,8 @@ struct ScaleStep {
 };
 
 // The steps of one axis. The look is that of enlarging by the smallest whole factor that
-// reaches `screenSize` (at most kMaxWholeFactor) with nearest filtering and then resampling linearly to
-// `screenSize`, as the window always showed it, done here in one pass.
+// reaches `screenSize` (at most kMaxWholeFactor) with nearest filtering and then resampling
+// linearly to `screenSize`, as the window always showed it, done here in one pass.
 std::vector<ScaleStep> SharpAxis(int sourceSize, int screenSize);
 
 // 256 colours as 32-bit screen pixels, in whatever byte order the screen uses.

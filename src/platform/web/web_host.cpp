@@ -170,8 +170,8 @@ EM_JS(void, JsGameEnded, (int status, const char* hash), {
 // Called by the page: bit 0 set when a key was queued, bit 1 when the page should keep the
 // browser from acting on the press.
 // A held direction's browser repeats are dropped: the host repeats it at the window's pace.
-extern "C" EMSCRIPTEN_KEEPALIVE int WebKeyDown(int shift, int ctrl, int alt, int meta,
-                                               int repeat, int source) {
+extern "C" EMSCRIPTEN_KEEPALIVE int WebKeyDown(int shift, int ctrl, int alt, int meta, int repeat,
+                                               int source) {
   const BrowserKey press{pressedKey, pressedCode, shift != 0, ctrl != 0, alt != 0, meta != 0};
   std::string text = BrowserKeyString(press);
   if (text.empty()) return 0;

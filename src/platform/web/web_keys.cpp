@@ -18,14 +18,17 @@ struct NamedKey {
 // Keys without a character: the PC keyboard's scan codes. The keypad without Num Lock reports
 // these same names, so it is a second set of cursor keys here as on the PC.
 constexpr std::array<NamedKey, 22> kNamedKeys = {{
-    {"ArrowUp", kUpScan},     {"ArrowDown", kDownScan},     {"ArrowLeft", kLeftScan},
-    {"ArrowRight", kRightScan}, {"Home", kHomeScan},        {"End", kEndScan},
-    {"PageUp", kPageUpScan},  {"PageDown", kPageDownScan},  {"Insert", kInsertScan},
-    {"Delete", kDeleteScan},  {"F1", kF1Scan},              {"F2", kF1Scan + 1},
-    {"F3", kF1Scan + 2},      {"F4", kF1Scan + 3},          {"F5", kF1Scan + 4},
-    {"F6", kF1Scan + 5},      {"F7", kF1Scan + 6},          {"F8", kF1Scan + 7},
-    {"F9", kF1Scan + 8},      {"F10", kF1Scan + 9},         {"F11", kF11Scan},
-    {"F12", kF12Scan},
+    {"ArrowUp", kUpScan},     {"ArrowDown", kDownScan},
+    {"ArrowLeft", kLeftScan}, {"ArrowRight", kRightScan},
+    {"Home", kHomeScan},      {"End", kEndScan},
+    {"PageUp", kPageUpScan},  {"PageDown", kPageDownScan},
+    {"Insert", kInsertScan},  {"Delete", kDeleteScan},
+    {"F1", kF1Scan},          {"F2", kF1Scan + 1},
+    {"F3", kF1Scan + 2},      {"F4", kF1Scan + 3},
+    {"F5", kF1Scan + 4},      {"F6", kF1Scan + 5},
+    {"F7", kF1Scan + 6},      {"F8", kF1Scan + 7},
+    {"F9", kF1Scan + 8},      {"F10", kF1Scan + 9},
+    {"F11", kF11Scan},        {"F12", kF12Scan},
 }};
 // The letter of a physical letter key ("KeyQ" gives 'q'), 0 for any other key.
 char LetterOfCode(std::string_view code) {
