@@ -126,7 +126,7 @@ void WriteTextFile(const std::string& path, const std::string& text) {
 }
 
 void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
-  const std::string problem = WriteRgbPng(path, width, height, rgb);
+  const std::string problem = WritePngFile(path, RgbPicture{width, height, rgb});
   if (!problem.empty()) throw std::runtime_error("cannot write PNG " + path + ": " + problem);
 }
 

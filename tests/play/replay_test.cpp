@@ -148,17 +148,17 @@ TEST(SnapshotFiles, PngHoldsThePixelsAndIsTheSameEveryTime) {
     rgb.insert(rgb.end(), {static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i), 3});
   }
   const std::string dir = MakeScratchDir("png");
-  ASSERT_EQ(WriteRgbPng(dir + "/a.png", width, height, rgb), "");
-  ASSERT_EQ(WriteRgbPng(dir + "/b.png", width, height, rgb), "");
+  ASSERT_EQ(WritePngFile(dir + "/a.png", RgbPicture{width, height, rgb}), "");
+  ASSERT_EQ(WritePngFile(dir + "/b.png", RgbPicture{width, height, rgb}), "");
   EXPECT_EQ(ReadWholeFile(dir + "/a.png"), ReadWholeFile(dir + "/b.png"));
   const RgbImage image = ReadPng(dir + "/a.png");
   ASSERT_EQ(image.width, width);
   ASSERT_EQ(image.height, height);
   EXPECT_EQ(image.rgb, rgb);
-  EXPECT_EQ(WriteRgbPng(dir + "/c.png", width, height + 1, rgb),
+  EXPECT_EQ(WritePngFile(dir + "/c.png", RgbPicture{width, height + 1, rgb}),
             "pixel data does not match its size");
   EXPECT_FALSE(std::filesystem::exists(dir + "/c.png"));
-  EXPECT_NE(WriteRgbPng(dir + "/no such folder/d.png", width, height, rgb), "");
+  EXPECT_NE(WritePngFile(dir + "/no such folder/d.png", RgbPicture{width, height, rgb}), "");
 }
 
 }  // namespace
