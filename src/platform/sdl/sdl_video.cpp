@@ -11,7 +11,7 @@
 
 #include "platform/picture_shape.h"
 #include "platform/sdl/sdl_picture_box.h"
-#include "platform/sdl_present_choice.h"
+#include "platform/sdl/sdl_present_choice.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // system can give this process a GPU. Creating a GL context to ask would load the software
 // rasteriser (tens of megabytes, for the whole play) on every machine without a GPU, which is
 // where the window surface is the better path anyway.
-#include "platform/sdl_present_choice.h"
+#include "platform/sdl/sdl_present_choice.h"
 
 #include <SDL.h>
 #include <sys/socket.h>
