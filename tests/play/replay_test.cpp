@@ -151,6 +151,8 @@ TEST(SnapshotFiles, PngHoldsThePixelsAndIsTheSameEveryTime) {
   ASSERT_EQ(WritePngFile(dir + "/a.png", RgbPicture{width, height, rgb}), "");
   ASSERT_EQ(WritePngFile(dir + "/b.png", RgbPicture{width, height, rgb}), "");
   EXPECT_EQ(ReadWholeFile(dir + "/a.png"), ReadWholeFile(dir + "/b.png"));
+  // Made in memory (as the asset tool makes its files) it is the same file.
+  EXPECT_EQ(EncodePng(RgbPicture{width, height, rgb}).bytes, ReadWholeFile(dir + "/a.png"));
   const RgbImage image = ReadPng(dir + "/a.png");
   ASSERT_EQ(image.width, width);
   ASSERT_EQ(image.height, height);
@@ -158,6 +160,9 @@ TEST(SnapshotFiles, PngHoldsThePixelsAndIsTheSameEveryTime) {
   EXPECT_EQ(WritePngFile(dir + "/c.png", RgbPicture{width, height + 1, rgb}),
             "pixel data does not match its size");
   EXPECT_FALSE(std::filesystem::exists(dir + "/c.png"));
+  const EncodedPng wrong = EncodePng(RgbPicture{width, height + 1, rgb});
+  EXPECT_EQ(wrong.problem, "pixel data does not match its size");
+  EXPECT_EQ(wrong.bytes, "");
   EXPECT_NE(WritePngFile(dir + "/no such folder/d.png", RgbPicture{width, height, rgb}), "");
 }
 
