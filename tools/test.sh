@@ -126,10 +126,11 @@ format_check() {
   return "$status"
 }
 
-# The shell scripts of the tools, the CI and the tests, at shellcheck's warning level.
+# The shell scripts of the tools, the CI, the tests and the benchmarks, at shellcheck's warning
+# level.
 shell_check() {
   local scripts=()
-  mapfile -t scripts < <(git -C "$root" ls-files -- 'tools/*.sh' '.ci/run' 'tests/*.sh')
+  mapfile -t scripts < <(git -C "$root" ls-files -- 'tools/*.sh' '.ci/run' 'tests/*.sh' 'bench/*.sh')
   shellcheck -S warning -x "${scripts[@]}"
 }
 
