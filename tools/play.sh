@@ -82,7 +82,7 @@ if ((install)); then
   prefix=$HOME/.local
   cmake --install "$build" --prefix "$prefix" >"$build/install.log" 2>&1 ||
     { echo "tools/play.sh: the install failed; its output is in $build/install.log" >&2; exit 1; }
-  echo "tools/play.sh: installed for $USER under $prefix: $prefix/bin/glimmerbrand (and the" \
+  echo "tools/play.sh: installed for ${USER:-$(id -un)} under $prefix: $prefix/bin/glimmerbrand (and the" \
        "desktop entry, icons, man pages; the list is $build/install_manifest.txt)"
   case ":$PATH:" in
     *":$prefix/bin:"*) ;;

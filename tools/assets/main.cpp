@@ -32,6 +32,10 @@ const std::vector<Command>& Commands() {
        "draw tiles/NAME (e.g. grass1.mdt) as an indexed PNG in the game palette, N times "
        "enlarged (8 unless given); colour 0 is transparent",
        3, RunExportPicture},
+      {"export-icon", "export-icon DATA SIZE OUT.png",
+       "draw the game's icon SIZE pixels square (16 to 1024) from DATA's pictures, as the install "
+       "and the window show it: the hero, on a grass cell from 48 pixels on",
+       3, RunExportIcon},
       {"export-palette", "export-palette DATA OUT.png",
        "draw nmedia.pal as 16x16 swatches and write it beside as OUT.gpl for paint programs", 2,
        RunExportPalette},

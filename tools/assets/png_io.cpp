@@ -83,7 +83,10 @@ void WritePngRows(const std::string& path, int width, int height, int type,
       }
     }
     png_write_info(png, info);
-    size_t rowBytes = static_cast<size_t>(width) * (type == PNG_COLOR_TYPE_PALETTE ? 1 : 3);
+    const size_t channels = type == PNG_COLOR_TYPE_PALETTE ? 1
+                            : type == PNG_COLOR_TYPE_RGBA  ? 4
+                                                           : 3;
+    size_t rowBytes = static_cast<size_t>(width) * channels;
     for (int y = 0; y < height; ++y) {
       png_write_row(png, pixels + static_cast<size_t>(y) * rowBytes);
     }
@@ -99,6 +102,11 @@ void WritePngRows(const std::string& path, int width, int height, int type,
 
 void WritePng(const std::string& path, const RgbImage& image) {
   WritePngRows(path, image.width, image.height, PNG_COLOR_TYPE_RGB, {}, false, image.rgb.data());
+}
+
+void WriteRgbaPng(const std::string& path, int width, int height,
+                  const std::vector<uint8_t>& rgba) {
+  WritePngRows(path, width, height, PNG_COLOR_TYPE_RGBA, {}, false, rgba.data());
 }
 
 void WriteIndexedPng(const std::string& path, const IndexedImage& image,
