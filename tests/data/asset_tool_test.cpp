@@ -285,7 +285,8 @@ TEST(AssetTool, ExportIconWritesTheIconAtItsSizeAndRefusesWhatItCannotDraw) {
     std::string arguments, message;
   };
   const Case refused[] = {
-      {data + " 15 " + out + "/x.png", "the icon's SIZE must be a number of pixels from 16 to 1024"},
+      {data + " 15 " + out + "/x.png",
+       "the icon's SIZE must be a number of pixels from 16 to 1024"},
       {data + " 2048 " + out + "/x.png", "from 16 to 1024, not \"2048\""},
       {data + " 64px " + out + "/x.png", "not \"64px\""},
       {out + " 64 " + out + "/x.png", out + ": cannot draw the icon"},

@@ -1,13 +1,12 @@
 // The game's icon: each size drawn from the pictures by whole factors, the grass left out at
 // the small sizes, and the data files it is drawn from refused quietly when broken.
-#include "gfx/icon.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "gfx/icon.h"
 #include "world_fixture.h"
 
 namespace {
