@@ -95,6 +95,11 @@ TEST(WindowCommandLine, EachOptionProblemEndsBeforeAWindowOpens) {
        2,
        "",
        "glimmerbrand: The following argument was not expected: maps"},
+      {"an aspect other than 4:3 or square",
+       {"--aspect", "16:10"},
+       2,
+       "",
+       "glimmerbrand: --aspect: 16:10 not in {4:3,square}"},
   };
   for (const Case& c : cases) Check(game, "glimmerbrand", c);
 }
@@ -105,8 +110,9 @@ TEST(WindowCommandLine, GoodOptionsGetAsFarAsTheDisplay) {
   const std::string game = GLIMMER_GAME;
   if (game.empty()) GTEST_SKIP() << "the window program is not built";
   const std::string record = MakeScratchDir("command-line-record") + "/play.txt";
-  const ChildRun outcome = RunProgram(game, {"--data", GLIMMER_DATA_DIR, "--fullscreen", "--scale",
-                                            "2", "--integer-scale", "--record", record});
+  const ChildRun outcome =
+      RunProgram(game, {"--data", GLIMMER_DATA_DIR, "--fullscreen", "--scale", "2",
+                        "--integer-scale", "--aspect", "square", "--record", record});
   EXPECT_EQ(outcome.status, 5) << outcome.err;
   EXPECT_EQ(outcome.err.find("usage:"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.out.find("frame hash"), std::string::npos) << "no window, no frame hash";
