@@ -52,10 +52,12 @@ mkdir -p "$build"
 status=0
 build_game >"$build_log" 2>&1 </dev/null &
 builder=$!
-# One line that follows the build's percentage while it runs.
+# One line that follows the build's percentage while it runs, rewritten when it changes.
+shown=""
 while kill -0 "$builder" 2>/dev/null; do
   percent=$(grep -o '^\[ *[0-9]*%\]' "$build_log" | tail -n 1 | tr -dc '0-9' || true)
-  say "building the game${percent:+ ($percent%)}"
+  line="building the game${percent:+ ($percent%)}"
+  if [ "$line" != "$shown" ]; then say "$line"; shown=$line; fi
   sleep 0.1
 done
 wait "$builder" || status=$?
