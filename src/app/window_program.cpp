@@ -77,7 +77,7 @@ int RunWindowProgram(int argc, const char* const* argv) {
 
   // The desktop is asked only now, and only when a size was asked for.
   if (options.scale > 1) {
-    const int largest = LargestWindowScale();
+    const int largest = LargestWindowScale(options.squarePixels);
     if (largest > 0 && options.scale > largest) {
       return Finish(WindowUsageError("--scale: " + std::to_string(options.scale) +
                                      " does not fit the desktop; the largest is " +
@@ -87,7 +87,8 @@ int RunWindowProgram(int argc, const char* const* argv) {
 
   SdlHost host({.fullscreen = options.fullscreen,
                 .scale = options.scale,
-                .integerScale = options.integerScale});
+                .integerScale = options.integerScale,
+                .squarePixels = options.squarePixels});
   SetHost(&host);
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);

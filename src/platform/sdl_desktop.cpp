@@ -5,11 +5,19 @@
 
 #include <algorithm>
 
-int LargestWindowScale() {
+void NameWindowForDesktop() {
+  // SDL reads these as its video starts; the player's own settings win (overwrite 0).
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", "glimmerbrand", 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", "io.github.glimmerbrand.Glimmerbrand", 0);
+}
+
+int LargestWindowScale(bool squarePixels) {
+  NameWindowForDesktop();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 0;
+  const WindowUnit unit = WindowSizeUnit(squarePixels);
   SDL_Rect usable;
   const int largest = SDL_GetDisplayUsableBounds(0, &usable) == 0
-                          ? std::max(1, std::min(usable.w / 320, usable.h / 240))
+                          ? std::max(1, std::min(usable.w / unit.width, usable.h / unit.height))
                           : 0;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return largest;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/error_line.h"
+#include "platform/sdl_desktop.h"
 #include "platform/sdl_window_loss.h"
 
 namespace {
@@ -90,6 +91,7 @@ SdlHost::~SdlHost() {
 
 void SdlHost::OpenWindow() {
   InstallWindowLossHandler();
+  NameWindowForDesktop();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) NoDisplay(SDL_GetError());
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
     NoDisplay(WindowSystemErrors().c_str());

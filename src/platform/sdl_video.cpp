@@ -1,6 +1,7 @@
 // The window host's window and picture: the window's size, the choice of how frames reach the
 // screen, and which frames must be shown at all. Both graphics modes are shown at 4:3 (the shape
-// of the monitors they were made for), each pixel a crisp block; see sharp_scaler.h.
+// of the monitors they were made for), or with square pixels when asked, each pixel a crisp
+// block; see sharp_scaler.h.
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,42 +11,44 @@
 #include <string>
 #include <string_view>
 
+#include "gfx/icon.h"
+#include "platform/sdl_desktop.h"
 #include "platform/sdl_host.h"
 
 namespace {
 
-// The window's first size: `scale` times 320x240, or by default the largest whole multiple of
-// 320x240 that fits the desktop, at most three times.
-void FirstWindowSize(int scale, int& width, int& height) {
+// The window's first size: `scale` times the unit (320x240, or 320x200 with square pixels), or
+// by default the largest whole multiple of it that fits the desktop, at most three times.
+void FirstWindowSize(int scale, const WindowUnit& unit, int& width, int& height) {
   int factor = scale;
   if (factor <= 0) {
     factor = 3;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      factor = std::clamp(std::min(usable.w / 320, usable.h / 240), 1, 3);
+      factor = std::clamp(std::min(usable.w / unit.width, usable.h / unit.height), 1, 3);
     }
   }
-  width = 320 * factor;
-  height = 240 * factor;
+  width = unit.width * factor;
+  height = unit.height * factor;
 }
 
-// The largest 4:3 rectangle centred in the output.
-SDL_Rect LetterBox(int width, int height) {
+// The largest rectangle of the shape `shape` centred in the output.
+SDL_Rect LetterBox(int width, int height, const WindowUnit& shape) {
   SDL_Rect box{0, 0, width, height};
-  if (static_cast<int64_t>(width) * 3 > static_cast<int64_t>(height) * 4) {
-    box.w = height * 4 / 3;
+  if (static_cast<int64_t>(width) * shape.height > static_cast<int64_t>(height) * shape.width) {
+    box.w = static_cast<int>(static_cast<int64_t>(height) * shape.width / shape.height);
   } else {
-    box.h = width * 3 / 4;
+    box.h = static_cast<int>(static_cast<int64_t>(width) * shape.height / shape.width);
   }
   box.x = (width - box.w) / 2;
   box.y = (height - box.h) / 2;
   return box;
 }
 
-// The largest whole multiple of 320x240 centred in the output (at least 320x240).
-SDL_Rect WholeMultipleBox(int width, int height) {
-  const int factor = std::max(1, std::min(width / 320, height / 240));
-  const int w = 320 * factor, h = 240 * factor;
+// The largest whole multiple of `unit` centred in the output (at least the unit itself).
+SDL_Rect WholeMultipleBox(int width, int height, const WindowUnit& unit) {
+  const int factor = std::max(1, std::min(width / unit.width, height / unit.height));
+  const int w = unit.width * factor, h = unit.height * factor;
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
@@ -100,13 +103,15 @@ bool SdlHost::CreateWindow() {
   // The window surface is the window system's own framebuffer, never a renderer's texture.
   if (useSurface_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int width = 0, height = 0;
-  FirstWindowSize(options_.scale, width, height);
+  const WindowUnit unit = WindowSizeUnit(options_.squarePixels);
+  FirstWindowSize(options_.scale, unit, width, height);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Glimmerbrand", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width, height, flags);
   if (!window_) return false;
-  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_SetWindowMinimumSize(window_, unit.width, unit.height);
+  SetWindowIcon();
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     refreshNanos_ = 1'000'000'000 / mode.refresh_rate;
@@ -154,8 +159,28 @@ void SdlHost::ToggleFullscreen() {
 }
 
 SDL_Rect SdlHost::PictureBox(int outWidth, int outHeight) const {
-  return options_.integerScale ? WholeMultipleBox(outWidth, outHeight)
-                               : LetterBox(outWidth, outHeight);
+  // At 4:3 every mode fills the same 4:3 box; with square pixels each mode has its own shape,
+  // its own width and height in pixels.
+  WindowUnit unit = WindowSizeUnit(false);
+  if (options_.squarePixels) {
+    const Picture picture = ActivePicture();
+    unit = picture.pixels ? WindowUnit{picture.width, picture.height} : WindowSizeUnit(true);
+  }
+  return options_.integerScale ? WholeMultipleBox(outWidth, outHeight, unit)
+                               : LetterBox(outWidth, outHeight, unit);
+}
+
+void SdlHost::SetWindowIcon() {
+  // Drawn from the pictures of the directory the game started in, as the installed icons are
+  // drawn from the installed data; without them the window goes without.
+  const std::optional<IconImage> icon = IconFromData(".", kWindowIconSize);
+  if (!icon) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->rgba.data()), icon->size,
+                                         icon->size, 32, icon->size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 void SdlHost::Present() {
