@@ -6,6 +6,7 @@
 # exit status is non-zero when anything failed.
 #   tools/test.sh          every stage
 #   tools/test.sh --quick  the stages marked quick (the normal suite)
+#   tools/test.sh --help   this usage
 #
 # Adding a stage is one line in the table at the bottom:
 #   stage NAME quick|full "TOOL..." COMMAND [ARGUMENTS...]
@@ -17,11 +18,26 @@
 # one; any other stage counts as one test. `label_suite LABEL` as the COMMAND makes the tests
 # labelled LABEL a stage of their own, and the suites then leave them out.
 set -uo pipefail
+
+usage() {
+  echo "usage: tools/test.sh [--quick] [--help]"
+  echo "  Builds and runs every test stage; the last line is the totals."
+  echo "  --quick  only the quick stages (the normal suite and the stages marked quick)"
+  echo "  --help   print this usage and exit"
+}
+
+quick=0
+for argument in "$@"; do
+  case $argument in
+    --quick) quick=1 ;;
+    --help | -h) usage; exit 0 ;;
+    *) echo "tools/test.sh: unknown argument '$argument'" >&2; usage >&2; exit 2 ;;
+  esac
+done
+
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=$(nproc)
-quick=0
-[ "${1:-}" = "--quick" ] && quick=1
 
 passed=0 failed=0 skipped=0
 summary=()

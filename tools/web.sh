@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The game in the browser.
 #   tools/web.sh               installs emscripten if it is missing and builds the page into
-#                              build-web/ (index.html and what it loads)
-#   tools/web.sh serve [PORT]  serves build-web/ on 127.0.0.1 (port 8080 unless given)
+#                              build-web/site/, a folder holding the page's own files only
+#   tools/web.sh serve [PORT]  serves build-web/site/ on 127.0.0.1 (port 8080 unless given)
 #   tools/web.sh install       installs what the browser build and its tests need (emscripten,
 #                              chromium, python3-websocket), only what is missing
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/build-web"
+site="$out/site"
 
 # Installs the Debian packages given that are missing, as tools/install-deps.sh does.
 install_missing() {
@@ -28,12 +29,12 @@ install_missing() {
 case "${1:-build}" in
   serve)
     port=${2:-8080}
-    if [ ! -f "$out/index.html" ]; then
+    if [ ! -f "$site/index.html" ]; then
       echo "tools/web.sh: $out has no page yet; build it with tools/web.sh" >&2
       exit 1
     fi
     echo "Glimmerbrand: http://127.0.0.1:$port/"
-    exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$out"
+    exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
     ;;
   install)
     install_missing emscripten chromium python3-websocket
@@ -44,9 +45,10 @@ case "${1:-build}" in
     export EMSDK_PYTHON=/usr/bin/python3
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
     emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DGLIMMER_WITH_SDL=OFF \
-      -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 >/dev/null
+      -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 \
+      "-DCMAKE_CXX_FLAGS=-msimd128" >/dev/null
     cmake --build "$out" -j"${GLIMMER_JOBS:-8}"
-    echo "Built $out/index.html; play it with: tools/web.sh serve"
+    echo "Built $site/ ($(du -cb "$site"/* | tail -n 1 | cut -f 1) bytes); play it with: tools/web.sh serve"
     ;;
   *)
     echo "usage: tools/web.sh [serve [PORT] | install]" >&2

@@ -35,6 +35,10 @@ CommandLineEnd UsageError(const CLI::App& app, const std::string& problem) {
   return {kUsageStatus, "", app.get_name() + ": " + problem + "\n" + app.help()};
 }
 
+CommandLineEnd FileError(const CLI::App& app, const std::string& problem) {
+  return {kUsageStatus, "", app.get_name() + ": " + problem + "\n"};
+}
+
 int Finish(const CommandLineEnd& end) {
   std::cout << end.out << std::flush;
   std::cerr << end.err << std::flush;

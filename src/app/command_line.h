@@ -22,9 +22,13 @@ struct CommandLineEnd {
 void SetUpCommandLine(CLI::App& app);
 // Parses, or says how the program ends instead.
 std::optional<CommandLineEnd> ParseCommandLine(CLI::App& app, int argc, const char* const* argv);
-// A bad command line found after parsing (a directory that cannot be entered, a file that cannot
-// be written): "NAME: PROBLEM" and the usage, status 2.
+// A bad command line found after parsing (a value out of range): "NAME: PROBLEM" and the usage,
+// status 2.
 CommandLineEnd UsageError(const CLI::App& app, const std::string& problem);
+// A file or directory the command line names cannot be used (missing, not writable): the one
+// line "NAME: PROBLEM" without the usage, which would only bury it. Status 2 as well: the
+// command line asked for something that cannot be done, and the other statuses are the game's.
+CommandLineEnd FileError(const CLI::App& app, const std::string& problem);
 // Prints `end` on the streams it belongs to and gives its status.
 int Finish(const CommandLineEnd& end);
 // The project's version, "3.0.0".

@@ -16,7 +16,6 @@
 #include "platform/files.h"
 #include "platform/headless_host.h"
 #include "platform/keys.h"
-#include "platform/regular_file.h"
 #include "platform/runtime.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
@@ -160,33 +159,6 @@ std::optional<std::string> SnapName(std::string_view token) {
     if (!allowed) return std::nullopt;
   }
   return std::string(name);
-}
-
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& problem) {
-  // Far more than any play needs (a long recorded play is a few hundred kilobytes), and a
-  // bound on what an endless file can cost.
-  constexpr size_t kMaxScriptBytes = size_t{16} << 20;
-  FileRead file = ReadRegularFile(path, kMaxScriptBytes);
-  const std::string shown = "script " + EscapeNonPrintable(path) + ": ";
-  switch (file.status) {
-    case FileReadStatus::Read:
-      break;
-    case FileReadStatus::Missing:
-      problem = shown + "no such file";
-      return false;
-    case FileReadStatus::NotRegular:
-      problem = shown + "is " + file.kind + ", not a file";
-      return false;
-    case FileReadStatus::Refused:
-      problem = shown + "cannot be read (" + file.reason + ")";
-      return false;
-  }
-  if (file.longer) {
-    problem = shown + "longer than " + std::to_string(kMaxScriptBytes) + " bytes";
-    return false;
-  }
-  text = std::move(file.bytes);
-  return true;
 }
 
 std::string ScriptError(std::string_view text) {

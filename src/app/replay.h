@@ -2,6 +2,7 @@
 // snapshots of what a player would see and of the game state.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,13 @@ std::optional<int> IdleCount(std::string_view token);
 
 // The snapshot name of a "snap:NAME" token (letters, digits, '_' and '-'), or nothing.
 std::optional<std::string> SnapName(std::string_view token);
-// Reads the script file at `path` into `text`. Only a regular file is read, to at most 16 MiB;
-// otherwise false, and `problem` names the path and why ("script s: is a directory, not a file").
+// Reads the script at `path` into `text`, once from start to end: a regular file, a pipe or FIFO
+// (also /dev/stdin or a shell's <(...)), or standard input for "-", to at most kMaxScriptBytes.
+// Otherwise false, and `problem` names the path and why ("script s: is a directory, not a file").
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& problem);
+// Far more than any play needs (a long recorded play is a few hundred kilobytes), and a bound on
+// what an endless stream can cost.
+constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 
 // Empty when every token of the script is a key or a snap; otherwise which token on which line
 // is wrong ("line 3: unknown token 'lfet'").

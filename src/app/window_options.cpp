@@ -31,8 +31,7 @@ std::unique_ptr<CLI::App> WindowCommandLine(WindowOptions& options) {
   SetUpCommandLine(*app);
   app->add_option("--data", options.dataDir,
                   "Start in DIR, the directory holding the game's data files")
-      ->type_name("DIR")
-      ->check(CLI::ExistingDirectory.description(""));
+      ->type_name("DIR");
   app->add_flag("--fullscreen", options.fullscreen, "Start fullscreen (Alt+Enter toggles)");
   app->add_option("--scale", options.scale, "Open a window of N times 320x240")
       ->type_name("N")
@@ -49,6 +48,9 @@ std::unique_ptr<CLI::App> WindowCommandLine(WindowOptions& options) {
   app->add_option("--record", options.recordFile,
                   "Write the play to FILE as a script for glimmerbrand-replay")
       ->type_name("FILE");
+  app->add_flag("--hash", options.hash,
+                "Print the hash of the last frame and palette at the end, as glimmerbrand-replay "
+                "--hash does (--record prints it too)");
   app->footer(
       "Without --data the game reads its data from the directory it is started in (an "
       "installed game from its installed data).");
@@ -67,4 +69,9 @@ ParsedWindowOptions ParseWindowOptions(int argc, const char* const* argv) {
 CommandLineEnd WindowUsageError(const std::string& problem) {
   WindowOptions unused;
   return UsageError(*WindowCommandLine(unused), problem);
+}
+
+CommandLineEnd WindowFileError(const std::string& problem) {
+  WindowOptions unused;
+  return FileError(*WindowCommandLine(unused), problem);
 }

@@ -14,6 +14,7 @@ struct WindowOptions {
   bool integerScale = false;  // --integer-scale: whole multiples only, black borders
   bool squarePixels = false;  // --aspect square: no 4:3 correction, each pixel a square
   std::string recordFile;     // --record: empty for no recording
+  bool hash = false;          // --hash: print the last frame's hash at the end
 };
 
 struct ParsedWindowOptions {
@@ -23,6 +24,9 @@ struct ParsedWindowOptions {
 
 // Parses the window program's arguments. Nothing here touches the display.
 ParsedWindowOptions ParseWindowOptions(int argc, const char* const* argv);
-// A bad value found after parsing (a scale larger than the desktop, a directory that cannot be
-// entered): the error line and the window program's usage, status 2.
+// A bad value found after parsing (a scale larger than the desktop): the error line and the
+// window program's usage, status 2.
 CommandLineEnd WindowUsageError(const std::string& problem);
+// A file or directory named on the command line that cannot be used (a --data directory that
+// cannot be entered, a --record file that cannot be written): the error line alone, status 2.
+CommandLineEnd WindowFileError(const std::string& problem);

@@ -1,6 +1,7 @@
 // The window program: parses the options before anything is opened (a bad one ends with status
 // 2 and no window), opens the recording, changes into the start directory, then runs the game
-// in the SDL window and prints the hash of the last frame shown.
+// in the SDL window. The hash of the last frame shown is printed only when it serves a
+// comparison: with --hash, or beside the recording's path with --record.
 #include "app/window_program.h"
 
 #include <cerrno>
@@ -58,8 +59,8 @@ int RunWindowProgram(int argc, const char* const* argv) {
   if (!options.recordFile.empty()) {
     recordFile.open(options.recordFile, std::ios::binary | std::ios::trunc);
     if (!recordFile) {
-      return Finish(WindowUsageError("cannot write --record " + options.recordFile + ": " +
-                                     std::strerror(errno)));
+      return Finish(WindowFileError("cannot write --record " + options.recordFile + ": " +
+                                    std::strerror(errno)));
     }
   }
   if (const std::string problem = EnterStartDirectory(options.dataDir); !problem.empty()) {
@@ -68,7 +69,7 @@ int RunWindowProgram(int argc, const char* const* argv) {
       recordFile.close();
       std::filesystem::remove(options.recordFile);
     }
-    return Finish(WindowUsageError(problem));
+    return Finish(WindowFileError(problem));
   }
   if (recordFile.is_open()) {
     recorder.emplace(recordFile, std::filesystem::current_path().string());
@@ -93,6 +94,8 @@ int RunWindowProgram(int argc, const char* const* argv) {
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);
   OnKeyRead = nullptr;
-  std::cout << hashLine << std::flush;
+  if (!options.recordFile.empty()) std::cout << "recorded play: " << options.recordFile << "\n";
+  if (options.hash || !options.recordFile.empty()) std::cout << hashLine;
+  std::cout << std::flush;
   return status;
 }

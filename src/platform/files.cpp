@@ -31,17 +31,9 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// The most a text file may hold. The largest the game reads is fontdata.dat, 6048 fields of
-// about 13 KB; a 60 by 60 map of the widest numbers ("-32768,") is about 26 KB. A megabyte
-// leaves room for any padding a hand-edited file may carry, and an endless or huge file (a
-// link to /dev/zero) stops the program instead of filling the memory.
-constexpr size_t kMaxTextFileBytes = size_t{1} << 20;
-
-// The bytes of the file `name` resolves to, at most `limit`; stops the program when it is not
-// a regular file (a directory, a FIFO, a device) or cannot be read.
-FileRead ReadGameFile(std::string_view name, size_t limit) {
-  const std::string path = ExistingFilePath(name);
-  FileRead file = ReadRegularFile(path, limit);
+// Stops the program when the file `name` is not a regular file (a directory, a FIFO, a device)
+// or cannot be opened or read.
+void CheckGameFile(const FileRead& file) {
   switch (file.status) {
     case FileReadStatus::Read:
       break;
@@ -52,6 +44,12 @@ FileRead ReadGameFile(std::string_view name, size_t limit) {
     case FileReadStatus::Refused:
       FailWith(75, "cannot be read (" + file.reason + ")");
   }
+}
+
+// The bytes of the file `name` resolves to, at most `limit`.
+FileRead ReadGameFile(std::string_view name, size_t limit) {
+  FileRead file = ReadRegularFile(ExistingFilePath(name), limit);
+  CheckGameFile(file);
   return file;
 }
 
@@ -82,16 +80,29 @@ void OpenInput(std::string_view name, int16_t channel) {
     FailWith(55, "channel " + std::to_string(channel) + " already has " +
                      gChannels[channel]->shownName + " open");
   }
-  FileRead file = ReadGameFile(name, kMaxTextFileBytes);
-  InputChannel opened{std::move(file.bytes), 0, ShownName(name)};
-  const size_t mark = opened.bytes.find(kEndOfFileMark);
-  if (mark != std::string::npos) {
-    opened.bytes.resize(mark);
-  } else if (file.longer) {
-    FailWith(7, "longer than the " + std::to_string(kMaxTextFileBytes) +
-                    " bytes a text data file may hold");
+  // Nothing is read yet: the fields read the file as far as they need.
+  InputChannel opened{"", 0, ShownName(name), FileDescriptor()};
+  FileRead refusal;
+  if (OpenRegularFile(ExistingFilePath(name), opened.file, refusal) != FileReadStatus::Read) {
+    CheckGameFile(refusal);
   }
   gChannels[channel] = std::move(opened);
+}
+
+bool ReadMore(InputChannel& in) {
+  if (in.file.get() < 0) return false;
+  // Enough for most of the game's files at once (fontdata.dat, the largest, is about 13 KB).
+  constexpr size_t kBlockBytes = 16384;
+  const size_t before = in.bytes.size();
+  std::string reason;
+  const long got = ReadBlock(in.file.get(), kBlockBytes, in.bytes, reason);
+  // A field is being read: the error line names the file and the field's line.
+  if (got < 0) FailWith(75, "cannot be read (" + reason + ")");
+  const size_t mark = in.bytes.find(kEndOfFileMark, before);
+  if (mark != std::string::npos) in.bytes.resize(mark);
+  // At the end or at the Ctrl-Z, whatever follows is never read.
+  if (got == 0 || mark != std::string::npos) in.file.reset();
+  return in.bytes.size() > before;
 }
 
 void CloseFile(int16_t channel) {

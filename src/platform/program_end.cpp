@@ -117,7 +117,12 @@ void FatalError(int16_t code, const char* file, unsigned line) {
                              ModuleName(file) + " at address " + CodeAddress(file, line);
   // Standard error keeps the report after the window has closed, and says in a plain line after
   // it what failed.
-  std::fprintf(stderr, "%s\n%s\n", report.c_str(), TakeErrorLine(code, file, line).c_str());
+  const std::string plainLine = TakeErrorLine(code, file, line);
+  if (OnErrorReport) {
+    OnErrorReport(report, plainLine);
+  } else {
+    std::fprintf(stderr, "%s\n%s\n", report.c_str(), plainLine.c_str());
+  }
   if (TextColumn() != 1) PrintText("", true);
   PrintText(report, true);
   if (CurrentHost().InteractiveConsole()) WaitForAnyKey();

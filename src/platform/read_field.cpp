@@ -19,7 +19,13 @@ constexpr char kBlank = ' ';
 constexpr char kComma = ',';
 constexpr char kQuote = '"';
 
-bool AtEnd(const InputChannel& in) { return in.position >= in.bytes.size(); }
+// True at the end of the file: the bytes read so far are used up and the file has no more.
+bool AtEnd(InputChannel& in) {
+  while (in.position >= in.bytes.size()) {
+    if (!ReadMore(in)) return true;
+  }
+  return false;
+}
 char Peek(const InputChannel& in) { return in.bytes[in.position]; }
 
 // Step 1 of every read: blanks (and the NULs that are always dropped) before the field.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -19,51 +20,74 @@ std::string KindOf(mode_t mode) {
   return "not a regular file";
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-FileRead Refusal(int error) {
+FileRead Refusal(int error, std::string reason = "") {
   FileRead result;
   result.status = error == ENOENT ? FileReadStatus::Missing : FileReadStatus::Refused;
-  result.reason = std::strerror(error);
+  result.reason = reason.empty() ? std::strerror(error) : std::move(reason);
   return result;
 }
 
 }  // namespace
 
-FileRead ReadRegularFile(const std::string& path, size_t limit) {
+FileDescriptor::~FileDescriptor() { reset(); }
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    reset();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void FileDescriptor::reset() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
+
+FileReadStatus OpenRegularFile(const std::string& path, FileDescriptor& file, FileRead& refusal) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever. It has no
   // effect on reading a regular file.
-  Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (file.get() < 0) return Refusal(errno);
+  FileDescriptor opened(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat info {};
-  if (fstat(file.get(), &info) != 0) return Refusal(errno);
-  FileRead result;
-  if (!S_ISREG(info.st_mode)) {
-    result.status = FileReadStatus::NotRegular;
-    result.kind = KindOf(info.st_mode);
-    return result;
+  if (opened.get() < 0 || fstat(opened.get(), &info) != 0) {
+    refusal = Refusal(errno);
+    return refusal.status;
   }
-  // One byte past the limit tells a file that holds more from one that ends there.
-  char block[8192];
-  while (result.bytes.size() <= limit) {
-    const size_t want = std::min(sizeof block, limit + 1 - result.bytes.size());
-    const ssize_t got = read(file.get(), block, want);
+  if (!S_ISREG(info.st_mode)) {
+    refusal = FileRead{};
+    refusal.status = FileReadStatus::NotRegular;
+    refusal.kind = KindOf(info.st_mode);
+    return refusal.status;
+  }
+  file = std::move(opened);
+  return FileReadStatus::Read;
+}
+
+long ReadBlock(int fd, size_t most, std::string& bytes, std::string& reason) {
+  char block[16384];
+  while (true) {
+    const ssize_t got = read(fd, block, std::min(sizeof block, most));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return Refusal(errno);
+    if (got < 0) {
+      reason = std::strerror(errno);
+      return -1;
+    }
+    bytes.append(block, static_cast<size_t>(got));
+    return static_cast<long>(got);
+  }
+}
+
+FileRead ReadRegularFile(const std::string& path, size_t limit) {
+  FileDescriptor file;
+  FileRead result;
+  if (OpenRegularFile(path, file, result) != FileReadStatus::Read) return result;
+  // One byte past the limit tells a file that holds more from one that ends there.
+  while (result.bytes.size() <= limit) {
+    const long got =
+        ReadBlock(file.get(), limit + 1 - result.bytes.size(), result.bytes, result.reason);
+    if (got < 0) return Refusal(EIO, result.reason);
     if (got == 0) break;
-    result.bytes.append(block, static_cast<size_t>(got));
   }
   if (result.bytes.size() > limit) {
     result.bytes.resize(limit);

@@ -1,6 +1,7 @@
 // Reading a file whole, but only a regular file and only up to a bound: a FIFO, a device or a
 // directory in its place is refused without blocking, and an endless or huge file is never read
-// past what the reader can use.
+// past what the reader can use. A file can also be kept open and read a block at a time, as far
+// as its reader needs.
 #pragma once
 
 #include <cstddef>
@@ -24,3 +25,27 @@ struct FileRead {
 // Opens `path` (following links) without waiting on it, refuses anything but a regular file, and
 // reads at most `limit` bytes.
 FileRead ReadRegularFile(const std::string& path, size_t limit);
+
+// A file descriptor closed with its owner.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor();
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  void reset();
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens `path` as ReadRegularFile does and reads nothing yet: on FileReadStatus::Read, `file`
+// holds the open descriptor; otherwise `refusal` says why not (its `bytes` stay empty).
+FileReadStatus OpenRegularFile(const std::string& path, FileDescriptor& file, FileRead& refusal);
+// Appends at most `most` bytes from `fd` to `bytes`, waiting for them when `fd` is a pipe. Gives
+// the number appended (0 at the end of the file), or -1 with `reason` set when reading failed.
+long ReadBlock(int fd, size_t most, std::string& bytes, std::string& reason);

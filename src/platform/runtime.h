@@ -105,6 +105,10 @@ struct ProgramExit {
 // report (the builtins work on every compiler we build with, unlike std::source_location).
 [[noreturn]] void FatalError(int16_t code, const char* file = __builtin_FILE(),
                              unsigned line = __builtin_LINE());
+// When set, FatalError hands its report ("File not found in module ...") and its plain line
+// ("glimmerbrand: FILE: what failed") to this instead of writing them on standard error: the
+// asset tool turns the line into its own one-line error. Empty: standard error.
+inline std::function<void(const std::string& report, const std::string& line)> OnErrorReport;
 // Runs in EndProgram and FatalError just before the display returns to the start-up console,
 // while the last picture still stands (the headless runner snapshots it here). Empty: nothing.
 inline std::function<void()> BeforeConsoleReturn;

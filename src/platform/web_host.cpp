@@ -6,13 +6,17 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/web_keys.h"
+#include "platform/web_pad.h"
 
 namespace {
 
@@ -20,6 +24,7 @@ namespace {
 constexpr double kInputWaitMillis = 500;
 
 WebHost* activeHost = nullptr;
+BrowserPads pads;
 
 // The two texts of the key press being handed over; the page writes them before WebKeyDown.
 char pressedKey[32];
@@ -42,16 +47,44 @@ EM_JS(void, JsStartHost, (char* key, char* code), {
   const host = Module.glimmer = {
     waiting: false, polls: 0, framePending: false, framesShown: 0, wake: null, audio: null,
   };
+  // Browsers allow sound only after a user gesture: the first press makes the audio context,
+  // which stays suspended (costing nothing) except while a bell sounds.
+  host.allowSound = () => {
+    if (host.audio || !window.AudioContext) return;
+    host.audio = new AudioContext();
+    host.audio.suspend();
+  };
   window.addEventListener('keydown', (event) => {
-    // The first key press may start sound: browsers allow audio only after a user gesture.
-    if (!host.audio && window.AudioContext) host.audio = new AudioContext();
-    if (host.audio && host.audio.state === 'suspended') host.audio.resume();
+    // Once the game has ended the keys are the page's again (Enter plays again).
+    if (host.ended) return;
+    host.allowSound();
     stringToUTF8(event.key, key, 32);
     stringToUTF8(event.code, code, 32);
-    const use = _WebKeyDown(event.shiftKey, event.ctrlKey, event.altKey, event.metaKey);
+    const use = _WebKeyDown(event.shiftKey, event.ctrlKey, event.altKey, event.metaKey,
+                            event.repeat, host.keySource(event.code));
     if (use & 2) event.preventDefault();
     if ((use & 1) && host.wake) host.wake();
   });
+  // A held direction repeats at the host's own pace; letting go ends it.
+  window.addEventListener('keyup', (event) => _WebRelease(host.keySource(event.code)));
+  window.addEventListener('blur', () => _WebRelease(-1));
+  const keySources = new Map();
+  host.keySource = (code) => {
+    if (!keySources.has(code)) keySources.set(code, keySources.size + 1);
+    return keySources.get(code);
+  };
+  // The page's buttons and pads call these; a press wakes a game waiting for a key.
+  host.control = (source, control, down) => {
+    if (host.ended) return;
+    if (down) host.allowSound();
+    if (_WebControl(source, control, down) && host.wake) host.wake();
+  };
+  host.padState = (pad, buttons, x, y) => {
+    if (host.ended) return;
+    if (_WebPadState(pad, buttons, x, y) && host.wake) host.wake();
+  };
+  host.padGone = (pad) => _WebPadGone(pad);
+  if (Module.onHostReady) Module.onHostReady(host);
 });
 
 EM_ASYNC_JS(void, JsSleep, (double millis), {
@@ -80,8 +113,10 @@ EM_JS(void, JsRequestFrame, (), {
   });
 });
 
+// The picture goes on the page's picture canvas at its own size; the page scales it onto the
+// screen it shows.
 EM_JS(void, JsPutPixels, (const uint32_t* pixels, int width, int height), {
-  const canvas = document.getElementById('screen');
+  const canvas = document.getElementById('picture');
   if (!canvas) return;
   if (canvas.width !== width || canvas.height !== height) {
     canvas.width = width;
@@ -90,6 +125,7 @@ EM_JS(void, JsPutPixels, (const uint32_t* pixels, int width, int height), {
   const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
   canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
   Module.glimmer.framesShown++;
+  if (Module.onPicture) Module.onPicture(canvas);
 });
 
 EM_JS(void, JsShowMode, (int graphics), {
@@ -107,36 +143,88 @@ EM_JS(void, JsClearConsole, (), {
 });
 
 EM_JS(void, JsBell, (), {
-  const audio = Module.glimmer.audio;
-  if (!audio || audio.state !== 'running') return;
-  // 100 ms of an 800 Hz square wave, as the window build sounds it.
-  const tone = audio.createOscillator();
-  const level = audio.createGain();
-  tone.type = 'square';
-  tone.frequency.value = 800;
-  level.gain.value = 0.1;
-  tone.connect(level).connect(audio.destination);
-  tone.start();
-  tone.stop(audio.currentTime + 0.1);
+  const host = Module.glimmer;
+  const audio = host.audio;
+  if (!audio) return;
+  // 100 ms of an 800 Hz square wave, as the window build sounds it; the context runs only while
+  // a bell sounds, since a running one renders silence all the time.
+  clearTimeout(host.quiet);
+  audio.resume().then(() => {
+    const tone = audio.createOscillator();
+    const level = audio.createGain();
+    tone.type = 'square';
+    tone.frequency.value = 800;
+    level.gain.value = 0.1;
+    tone.connect(level).connect(audio.destination);
+    tone.start();
+    tone.stop(audio.currentTime + 0.1);
+    host.bells = (host.bells || 0) + 1;
+    clearTimeout(host.quiet);
+    host.quiet = setTimeout(() => audio.suspend(), 250);
+  });
 });
 
-EM_JS(void, JsGameEnded, (int status), {
-  if (Module.onGameEnd) Module.onGameEnd(status);
+EM_JS(void, JsGameEnded, (int status, const char* hash), {
+  Module.glimmer.ended = true;
+  if (Module.onGameEnd) Module.onGameEnd(status, UTF8ToString(hash));
 });
 
 // Called by the page: bit 0 set when a key was queued, bit 1 when the page should keep the
 // browser from acting on the press.
-extern "C" EMSCRIPTEN_KEEPALIVE int WebKeyDown(int shift, int ctrl, int alt, int meta) {
+// A held direction's browser repeats are dropped: the host repeats it at the window's pace.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebKeyDown(int shift, int ctrl, int alt, int meta,
+                                               int repeat, int source) {
   const BrowserKey press{pressedKey, pressedCode, shift != 0, ctrl != 0, alt != 0, meta != 0};
   std::string text = BrowserKeyString(press);
-  int use = 0;
-  if (!text.empty()) {
-    QueueKey(std::move(text));
-    use |= 1;
-    if (!BrowserKeepsKey(press)) use |= 2;
-  }
-  return use;
+  if (text.empty()) return 0;
+  const int keep = BrowserKeepsKey(press) ? 0 : 2;
+  if (repeat && IsDirectionKey(text)) return keep;
+  if (activeHost) activeHost->Press(source, std::move(text));
+  return 1 | keep;
 }
+
+// A key, page button or pad control came up (-1: all of them, as when the page loses focus).
+extern "C" EMSCRIPTEN_KEEPALIVE void WebRelease(int source) {
+  if (activeHost) activeHost->Release(source);
+}
+
+// One of the page's buttons (a PageControl) went down or came up on `source`; 1 when a key was
+// queued.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebControl(int source, int control, int down) {
+  if (!activeHost) return 0;
+  if (!down) {
+    activeHost->Release(source);
+    return 0;
+  }
+  std::string key = PageControlKey(control);
+  if (key.empty()) return 0;
+  activeHost->Press(source, std::move(key));
+  return 1;
+}
+
+namespace {
+int ApplyPadChanges(const std::vector<PadChange>& changes) {
+  int queued = 0;
+  for (const PadChange& change : changes) {
+    if (!activeHost) break;
+    if (change.down) {
+      activeHost->Press(change.source, change.key);
+      queued = 1;
+    } else {
+      activeHost->Release(change.source);
+    }
+  }
+  return queued;
+}
+}  // namespace
+
+// The page's poll of pad `pad`: the standard mapping's buttons held (bit i for button i) and the
+// left stick; 1 when a key was queued.
+extern "C" EMSCRIPTEN_KEEPALIVE int WebPadState(int pad, uint32_t buttons, double x, double y) {
+  return ApplyPadChanges(pads.Update(pad, buttons, x, y));
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void WebPadGone(int pad) { ApplyPadChanges(pads.Remove(pad)); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void WebShowFrame() {
   if (activeHost) activeHost->ShowFrame();
@@ -177,11 +265,34 @@ void WebHost::SleepUntil(int64_t nanos) {
 
 void WebHost::WaitForInput() {
   Present();
-  JsWaitForKey(kInputWaitMillis);
+  double millis = kInputWaitMillis;
+  if (const int64_t due = repeat_.NextDue(); due != KeyRepeat::kNever) {
+    millis = std::clamp(std::ceil(static_cast<double>(due - NowNanos()) / 1e6), 0.0, millis);
+  }
+  JsWaitForKey(millis);
+  QueueDueRepeat();
 }
 
-// Key presses reach the queue from the page's own handler while the game sleeps.
-void WebHost::PumpEvents() {}
+// Key presses reach the queue from the page's own handlers while the game sleeps; a held
+// direction's repeat is queued when it is due.
+void WebHost::PumpEvents() { QueueDueRepeat(); }
+
+void WebHost::Press(int source, std::string key) {
+  if (IsDirectionKey(key)) repeat_.Press(source, key, NowNanos());
+  QueueKey(std::move(key));
+}
+
+void WebHost::Release(int source) {
+  if (source < 0) {
+    repeat_.Clear();
+  } else {
+    repeat_.Release(source);
+  }
+}
+
+void WebHost::QueueDueRepeat() {
+  if (std::optional<std::string> key = repeat_.Due(NowNanos())) QueueKey(std::move(*key));
+}
 
 void WebHost::Present() {
   if (PictureChanged()) JsRequestFrame();
@@ -218,9 +329,11 @@ void WebHost::ShowFrame() {
   JsPutPixels(rgba_.data(), width, height);
 }
 
-void WebHost::ShowEnd(int status) {
+void WebHost::ShowEnd(int status, uint64_t frameHash) {
   ShowFrame();
-  JsGameEnded(status);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(frameHash));
+  JsGameEnded(status, hex);
 }
 
 void WebHost::Bell() { JsBell(); }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/key_repeat.h"
 #include "platform/runtime.h"
 
 class WebHost : public Host {
@@ -28,13 +30,20 @@ class WebHost : public Host {
   // Puts the active picture on the canvas now, through the palette; the page calls it at most
   // once an animation frame, and only after Present found a change.
   void ShowFrame();
-  // Tells the page the game has ended with `status`; it shows the console and how to play again.
-  void ShowEnd(int status);
+  // Tells the page the game has ended with `status` and the display's `frameHash`; it shows the
+  // console, the hash, and how to play again.
+  void ShowEnd(int status, uint64_t frameHash);
+  // A key from the page (a key press, a button, a pad) on `source`; a direction repeats while
+  // the source is held, as in the window: first after 200 ms, then every display frame.
+  void Press(int source, std::string key);
+  // `source` came up (-1: everything held).
+  void Release(int source);
   // The palette of the picture on the canvas.
   const DisplayPalette& ShownPalette() const { return shownPalette_; }
 
  private:
   bool PictureChanged() const;
+  void QueueDueRepeat();
 
   double startMillis_ = 0;
   // What the canvas shows now, so a present that would change nothing costs no drawing.
@@ -42,4 +51,5 @@ class WebHost : public Host {
   DisplayPalette shownPalette_{};
   std::vector<uint8_t> shownPixels_;
   std::vector<uint32_t> rgba_;  // the picture as the canvas takes it
+  KeyRepeat repeat_;
 };

@@ -4,7 +4,6 @@
 #include <png.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "data_fixture.h"
@@ -24,14 +23,14 @@ const char* const kSmallPoint =
 }  // namespace
 
 TEST(AssetTool, DataIsWhatTheSourcesBuild) {
-  ToolRun run = RunAssetsTool("check \"" + kSource + "/assets\" \"" + GLIMMER_DATA_DIR + "\"");
+  ToolRun run = RunAssetsTool({"check", kSource + "/assets", GLIMMER_DATA_DIR});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "");
 }
 
 TEST(AssetTool, RomFontTablesAreWhatTheGlyphGridsGenerate) {
   std::string out = MakeScratchDir("romfont") + "/rom_font_data.cpp";
-  ToolRun run = RunAssetsTool("romfont \"" + kSource + "/assets/fonts\" \"" + out + "\"");
+  ToolRun run = RunAssetsTool({"romfont", kSource + "/assets/fonts", out});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(ReadWholeFile(out), ReadWholeFile(kSource + "/src/platform/rom_font_data.cpp"))
       << "regenerate with: glimmerbrand-assets romfont assets/fonts src/platform/rom_font_data.cpp";
@@ -40,7 +39,7 @@ TEST(AssetTool, RomFontTablesAreWhatTheGlyphGridsGenerate) {
 TEST(AssetTool, BuildWritesExactBytesAndThenFindsNothingToChange) {
   std::string assets = MakeScratchDir("assets-small"), data = MakeScratchDir("data-small");
   WriteFiles(assets, {{"palette.txt", kSmallPalette}, {"tiles/point.txt", kSmallPoint}});
-  ToolRun first = RunAssetsTool("build " + assets + " " + data);
+  ToolRun first = RunAssetsTool({"build", assets, data});
   ASSERT_EQ(first.status, 0) << first.output;
 
   // Header 0xFD, segment 0, offset 0, length 10; width field 3*8, height 2, the pixels.
@@ -53,10 +52,10 @@ TEST(AssetTool, BuildWritesExactBytesAndThenFindsNothingToChange) {
   EXPECT_EQ(palette.substr(7 + 4 * 34, 4), std::string("\x3F\x00\x07\0", 4));  // moss.2
   EXPECT_EQ(palette.substr(7 + 4 * 35, 4), std::string(4, '\0'));              // never given
 
-  ToolRun again = RunAssetsTool("check " + assets + " " + data);
+  ToolRun again = RunAssetsTool({"check", assets, data});
   EXPECT_EQ(again.status, 0) << again.output;
   WriteFiles(data, {{"tiles/point.mdt", "stale"}});
-  ToolRun stale = RunAssetsTool("check " + assets + " " + data);
+  ToolRun stale = RunAssetsTool({"check", assets, data});
   EXPECT_EQ(stale.status, 1);
   EXPECT_EQ(stale.output, "would change tiles/point.mdt\n");
 }
@@ -102,7 +101,7 @@ TEST(AssetTool, RefusesBadSourcesNamingFileAndLine) {
     std::string assets = MakeScratchDir("assets-bad"), data = MakeScratchDir("data-bad");
     WriteFiles(assets, {{"palette.txt", kSmallPalette}});
     WriteFiles(assets, {{c.file, c.text}});
-    ToolRun run = RunAssetsTool("build " + assets + " " + data);
+    ToolRun run = RunAssetsTool({"build", assets, data});
     EXPECT_NE(run.status, 0) << c.file << ": " << c.text;
     EXPECT_NE(run.output.find(c.message), std::string::npos)
         << "expected \"" << c.message << "\" in: " << run.output;
@@ -135,10 +134,12 @@ TEST(AssetTool, RefusesASourceThatIsNoRegularFile) {
       fs::create_directory(path);
     }
     const std::string command = c.command;
-    ToolRun run = RunAssetsTool(command == "build"            ? "build " + assets + " " + data
-                                : command == "import-picture" ? "import-picture " + path +
-                                                                    " grass1 " + assets + " " + data
-                                                              : "import-tiled " + path + " " + assets);
+    const std::vector<std::string> arguments =
+        command == "build" ? std::vector<std::string>{"build", assets, data}
+        : command == "import-picture"
+            ? std::vector<std::string>{"import-picture", path, "grass1", assets, data}
+            : std::vector<std::string>{"import-tiled", path, assets};
+    ToolRun run = RunAssetsTool(arguments);
     EXPECT_EQ(run.status, 1) << c.file << (c.fifo ? " (FIFO): " : " (directory): ") << run.output;
     EXPECT_EQ(run.output, "glimmerbrand-assets: " + path + ": not a regular file\n");
   }
@@ -147,9 +148,9 @@ TEST(AssetTool, RefusesASourceThatIsNoRegularFile) {
 TEST(AssetTool, PictureSurvivesExportAndImport) {
   std::string assets = MakeScratchDir("assets-trip"), data = MakeScratchDir("data-trip");
   WriteFiles(assets, {{"palette.txt", kSmallPalette}, {"tiles/point.txt", kSmallPoint}});
-  ASSERT_EQ(RunAssetsTool("build " + assets + " " + data).status, 0);
+  ASSERT_EQ(RunAssetsTool({"build", assets, data}).status, 0);
   std::string png = MakeScratchDir("png-trip") + "/point.png";
-  ToolRun exported = RunAssetsTool("export-picture " + data + " point.mdt " + png + " --scale 1");
+  ToolRun exported = RunAssetsTool({"export-picture", data, "point.mdt", png, "--scale", "1"});
   ASSERT_EQ(exported.status, 0) << exported.output;
   RgbImage shown = ReadPng(png);
   ASSERT_EQ(shown.width, 3);
@@ -159,18 +160,18 @@ TEST(AssetTool, PictureSurvivesExportAndImport) {
   fs::remove(data + "/tiles/point.mdt");
   std::string imported = MakeScratchDir("assets-imported");
   WriteFiles(imported, {{"palette.txt", kSmallPalette}});
-  ToolRun back = RunAssetsTool("import-picture " + png + " point " + imported + " " + data);
+  ToolRun back = RunAssetsTool({"import-picture", png, "point", imported, data});
   ASSERT_EQ(back.status, 0) << back.output;
   EXPECT_EQ(ReadWholeFile(data + "/tiles/point.mdt"), built);
   // The written source names the ramp colours and rebuilds to the same bytes.
   EXPECT_NE(ReadWholeFile(imported + "/tiles/point.txt").find("moss.2"), std::string::npos);
-  EXPECT_EQ(RunAssetsTool("check " + imported + " " + data).status, 0);
+  EXPECT_EQ(RunAssetsTool({"check", imported, data}).status, 0);
 }
 
 TEST(AssetTool, ImportRefusesAColourOutsideThePalette) {
   std::string assets = MakeScratchDir("assets-foreign"), data = MakeScratchDir("data-foreign");
   WriteFiles(assets, {{"palette.txt", kSmallPalette}});
-  ASSERT_EQ(RunAssetsTool("build " + assets + " " + data).status, 0);
+  ASSERT_EQ(RunAssetsTool({"build", assets, data}).status, 0);
   // Two pixels: default white, then a colour no palette entry has.
   const uint8_t pixels[] = {0xFF, 0xFF, 0xFF, 0x12, 0x34, 0x56};
   png_image image{};
@@ -180,7 +181,7 @@ TEST(AssetTool, ImportRefusesAColourOutsideThePalette) {
   image.format = PNG_FORMAT_RGB;
   std::string png = MakeScratchDir("png-foreign") + "/point.png";
   ASSERT_TRUE(png_image_write_to_file(&image, png.c_str(), 0, pixels, 0, nullptr));
-  ToolRun run = RunAssetsTool("import-picture " + png + " point " + assets + " " + data);
+  ToolRun run = RunAssetsTool({"import-picture", png, "point", assets, data});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("pixel (1, 0) has colour #123456, which is no entry of nmedia.pal"),
             std::string::npos)
@@ -191,9 +192,8 @@ TEST(AssetTool, ImportRefusesAColourOutsideThePalette) {
 TEST(AssetTool, ExportAllDrawsEveryShippedFileFromARelativeDataDirectory) {
   std::string out = MakeScratchDir("export-all");
   // The tool runs from the source tree so that "data" is a relative name.
-  std::string command =
-      "cd \"" + kSource + "\" && \"" + GLIMMER_ASSETS_TOOL + "\" export-all data \"" + out + "\"";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const ToolRun run = RunAssetsTool({"export-all", "data", out}, kSource);
+  ASSERT_EQ(run.status, 0) << run.output;
   int pictures = 0;
   for (const auto& entry : fs::directory_iterator(out + "/tiles"))
     pictures += entry.path().extension() == ".png";
@@ -253,7 +253,7 @@ TEST(AssetTool, BuildRefusesStrandingMapsNamingFileAndCell) {
     fs::copy(std::string(GLIMMER_DATA_DIR) + "/tiles", data + "/tiles");
     if (*c.missingPicture) fs::remove(data + "/tiles/" + c.missingPicture);
     for (const auto& [name, text] : c.maps) WriteFiles(assets, {{"maps/" + name + ".txt", text}});
-    ToolRun run = RunAssetsTool("build " + assets + " " + data);
+    ToolRun run = RunAssetsTool({"build", assets, data});
     if (c.message.empty()) {
       EXPECT_EQ(run.status, 0) << c.what << ": " << run.output;
       continue;
@@ -275,25 +275,24 @@ TEST(AssetTool, ExportIconWritesTheIconAtItsSizeAndRefusesWhatItCannotDraw) {
   }
   for (int size : {16, 48}) {
     const std::string png = out + "/icon-" + std::to_string(size) + ".png";
-    ToolRun run = RunAssetsTool("export-icon " + data + " " + std::to_string(size) + " " + png);
+    ToolRun run = RunAssetsTool({"export-icon", data, std::to_string(size), png});
     ASSERT_EQ(run.status, 0) << run.output;
     RgbImage icon = ReadPng(png);
     EXPECT_EQ(icon.width, size);
     EXPECT_EQ(icon.height, size);
   }
   struct Case {
-    std::string arguments, message;
+    std::string dataDir, size, message;
   };
   const Case refused[] = {
-      {data + " 15 " + out + "/x.png",
-       "the icon's SIZE must be a number of pixels from 16 to 1024"},
-      {data + " 2048 " + out + "/x.png", "from 16 to 1024, not \"2048\""},
-      {data + " 64px " + out + "/x.png", "not \"64px\""},
-      {out + " 64 " + out + "/x.png", out + ": cannot draw the icon"},
+      {data, "15", "the icon's SIZE must be a number of pixels from 16 to 1024"},
+      {data, "2048", "from 16 to 1024, not \"2048\""},
+      {data, "64px", "not \"64px\""},
+      {out, "64", out + ": cannot draw the icon"},
   };
   for (const Case& c : refused) {
-    ToolRun run = RunAssetsTool("export-icon " + c.arguments);
-    EXPECT_EQ(run.status, 1) << c.arguments;
+    ToolRun run = RunAssetsTool({"export-icon", c.dataDir, c.size, out + "/x.png"});
+    EXPECT_EQ(run.status, 1) << c.dataDir << " " << c.size;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(out + "/x.png"));
   }

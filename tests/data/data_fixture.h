@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/headless_host.h"
 #include "platform/runtime.h"
+#include "support/child_process.h"
 #include "support/test_support.h"
 
 class DataTest : public ::testing::Test {
@@ -51,23 +51,17 @@ template <typename Load>
 
 struct ToolRun {
   int status = -1;
-  std::string output;  // standard output and standard error together
+  std::string output;  // standard output, then standard error
 };
 
-// Runs glimmerbrand-assets with `arguments` (already quoted as needed). A run that hangs is
-// ended after a minute and reads as status 124.
-inline ToolRun RunAssetsTool(const std::string& arguments) {
-  ToolRun run;
-  std::string command =
-      std::string("timeout 60 \"") + GLIMMER_ASSETS_TOOL + "\" " + arguments + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
-  int status = pclose(pipe);
-  run.status = ProcessExitStatus(status);
-  return run;
+// Runs glimmerbrand-assets with `arguments`, each one word whatever blanks it holds, from
+// `workingDirectory` ("" : this process's). A run that hangs is killed after a minute and fails
+// the test.
+inline ToolRun RunAssetsTool(const std::vector<std::string>& arguments,
+                             const std::string& workingDirectory = "") {
+  const ChildRun run =
+      RunChild(GLIMMER_ASSETS_TOOL, arguments, ChildOptions{{}, workingDirectory, std::nullopt});
+  return {run.status, run.out + run.err};
 }
 
 // Writes each (name, text) pair under `root`, making the folders a name needs.

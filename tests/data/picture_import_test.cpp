@@ -28,7 +28,7 @@ Workspace SmallWorkspace(const char* tag) {
               MakeScratchDir(std::string(tag) + "-data"),
               MakeScratchDir(std::string(tag) + "-png") + "/in.png"};
   WriteFiles(w.assets, {{"palette.txt", kSmallPalette}, {"tiles/point.txt", kSmallPoint}});
-  ToolRun built = RunAssetsTool("build " + w.assets + " " + w.data);
+  ToolRun built = RunAssetsTool({"build", w.assets, w.data});
   EXPECT_EQ(built.status, 0) << built.output;
   return w;
 }
@@ -139,7 +139,7 @@ TEST(PictureImport, TakesWhatPaintProgramsWrite) {
     Workspace w = SmallWorkspace("paint");
     WriteSpec(w.png, c.png);
     fs::remove(w.data + "/tiles/point.mdt");
-    ToolRun run = RunAssetsTool("import-picture " + w.png + " point " + w.assets + " " + w.data);
+    ToolRun run = RunAssetsTool({"import-picture", w.png, "point", w.assets, w.data});
     ASSERT_EQ(run.status, 0) << c.what << ": " << run.output;
     EXPECT_EQ(ReadWholeFile(w.data + "/tiles/point.mdt"), c.mdt) << c.what;
   }
@@ -182,7 +182,7 @@ TEST(PictureImport, RefusesWhatIsNotAPictureOfTheGame) {
   for (const Case& c : cases) {
     Workspace w = SmallWorkspace("refused");
     WriteSpec(w.png, c.png);
-    ToolRun run = RunAssetsTool("import-picture " + w.png + " grass1 " + w.assets + " " + w.data);
+    ToolRun run = RunAssetsTool({"import-picture", w.png, "grass1", w.assets, w.data});
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_NE(run.output.find(w.png + ": " + c.message), std::string::npos)
         << c.what << ": " << run.output;
@@ -206,7 +206,7 @@ TEST(PictureImport, RefusesAVastDeclaredSizeFromTheHeader) {
       bytes[29 + shift] = static_cast<char>(crc >> (24 - 8 * shift));
     }
     WriteWholeFile(w.png, bytes);
-    ToolRun run = RunAssetsTool("import-picture " + w.png + " grass1 " + w.assets + " " + w.data);
+    ToolRun run = RunAssetsTool({"import-picture", w.png, "grass1", w.assets, w.data});
     EXPECT_EQ(run.status, 1) << side;
     EXPECT_NE(run.output.find(w.png + ": the PNG declares more than 1024x1024 pixels"),
               std::string::npos)
@@ -217,8 +217,8 @@ TEST(PictureImport, RefusesAVastDeclaredSizeFromTheHeader) {
 TEST(PictureImport, ExportsAnIndexedPngInTheGamePaletteAndAGimpPalette) {
   Workspace w = SmallWorkspace("export");
   const std::string out = MakeScratchDir("export-out");
-  ASSERT_EQ(RunAssetsTool("export-picture " + w.data + " point " + out + "/point.png").status, 0);
-  ASSERT_EQ(RunAssetsTool("export-palette " + w.data + " " + out + "/palette.png").status, 0);
+  ASSERT_EQ(RunAssetsTool({"export-picture", w.data, "point", out + "/point.png"}).status, 0);
+  ASSERT_EQ(RunAssetsTool({"export-palette", w.data, out + "/palette.png"}).status, 0);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ASSERT_TRUE(png_image_begin_read_from_file(&image, (out + "/point.png").c_str()));
@@ -249,10 +249,9 @@ TEST(PictureImport, ANoChangeRoundTripOfEveryShippedPictureChangesNoByte) {
   for (const auto& entry : fs::directory_iterator(assets + "/tiles")) {
     const std::string stem = entry.path().stem().string();
     const std::string png = out + "/" + stem + ".png";
-    ToolRun exported = RunAssetsTool("export-picture " + data + " " + stem + " " + png);
+    ToolRun exported = RunAssetsTool({"export-picture", data, stem, png});
     ASSERT_EQ(exported.status, 0) << exported.output;
-    ToolRun imported =
-        RunAssetsTool("import-picture " + png + " " + stem + " " + assets + " " + data);
+    ToolRun imported = RunAssetsTool({"import-picture", png, stem, assets, data});
     ASSERT_EQ(imported.status, 0) << imported.output;
     EXPECT_EQ(ReadWholeFile(entry.path().string()),
               ReadWholeFile(kSource + "/assets/tiles/" + stem + ".txt"))
@@ -273,7 +272,7 @@ TEST(PictureImport, KeepsTheSourcesCommentAndLettersAndGivesANewColourANewOne) {
                     {kOpaque | 0xFFFF55, kOpaque | kMoss1, kOpaque | kMoss2, kOpaque | kWhite,
                      kOpaque | kMoss2, 0},
                     {}});
-  ToolRun run = RunAssetsTool("import-picture " + w.png + " point " + w.assets + " " + w.data);
+  ToolRun run = RunAssetsTool({"import-picture", w.png, "point", w.assets, w.data});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(ReadWholeFile(w.assets + "/tiles/point.txt"),
             "# the pointer, small\nlegend\n. 0\na moss.1\nb moss.2 # the bright tip\nc 15\n"
@@ -292,7 +291,7 @@ TEST(PictureImport, AFailedDataWriteLeavesTheSourceAsItWas) {
   // A directory where the data file goes: its staged copy is written, the rename fails.
   fs::remove(w.data + "/tiles/point.mdt");
   fs::create_directories(w.data + "/tiles/point.mdt/held");
-  ToolRun run = RunAssetsTool("import-picture " + w.png + " point " + w.assets + " " + w.data);
+  ToolRun run = RunAssetsTool({"import-picture", w.png, "point", w.assets, w.data});
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_EQ(ReadWholeFile(w.assets + "/tiles/point.txt"), kSmallPoint);
   std::vector<std::string> left;

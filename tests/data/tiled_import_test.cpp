@@ -22,7 +22,7 @@ Exported ExportShipped(const char* tag) {
   Exported e{MakeScratchDir(std::string(tag) + "-tiled"),
              MakeScratchDir(std::string(tag) + "-assets")};
   fs::copy(kSource + "/assets", e.assets, fs::copy_options::recursive);
-  ToolRun run = RunAssetsTool("export-tiled \"" + std::string(GLIMMER_DATA_DIR) + "\" " + e.dir);
+  ToolRun run = RunAssetsTool({"export-tiled", std::string(GLIMMER_DATA_DIR), e.dir});
   EXPECT_EQ(run.status, 0) << run.output;
   return e;
 }
@@ -46,7 +46,7 @@ std::string FirstCell(const std::string& tmx) {
 TEST(TiledImport, EveryShippedMapComesBackAsItsOwnSource) {
   Exported e = ExportShipped("trip");
   for (const char* map : {"gwendor", "castle1", "castle2", "town1"}) {
-    ToolRun run = RunAssetsTool("import-tiled " + e.dir + "/" + map + ".tmx " + e.assets);
+    ToolRun run = RunAssetsTool({"import-tiled", e.dir + "/" + map + ".tmx", e.assets});
     ASSERT_EQ(run.status, 0) << map << ": " << run.output;
     EXPECT_EQ(ReadWholeFile(e.assets + "/maps/" + map + ".txt"),
               ReadWholeFile(kSource + "/assets/maps/" + map + ".txt"))
@@ -54,7 +54,7 @@ TEST(TiledImport, EveryShippedMapComesBackAsItsOwnSource) {
   }
   const std::string data = MakeScratchDir("trip-data");
   fs::copy(std::string(GLIMMER_DATA_DIR), data, fs::copy_options::recursive);
-  ToolRun check = RunAssetsTool("check " + e.assets + " " + data);
+  ToolRun check = RunAssetsTool({"check", e.assets, data});
   EXPECT_EQ(check.status, 0) << check.output;
 }
 
@@ -67,14 +67,14 @@ TEST(TiledImport, AnEditedCellArrivesInTheSourceWithItsCommentsKept) {
   const size_t at = tsx.find(marker) + marker.size();
   const std::string code = tsx.substr(at, tsx.find('"', at) - at);
   WriteWholeFile(e.dir + "/castle1.tmx", Replaced(tmx, "<data", FirstCell(tmx) + ",", "1,"));
-  ToolRun run = RunAssetsTool("import-tiled " + e.dir + "/castle1.tmx " + e.assets);
+  ToolRun run = RunAssetsTool({"import-tiled", e.dir + "/castle1.tmx", e.assets});
   ASSERT_EQ(run.status, 0) << run.output;
   const std::string before = ReadWholeFile(kSource + "/assets/maps/castle1.txt");
   const std::string after = ReadWholeFile(e.assets + "/maps/castle1.txt");
   EXPECT_EQ(after.substr(0, before.find('\n')), before.substr(0, before.find('\n')))
       << "the opening comment stays";
   const std::string data = MakeScratchDir("edit-data");
-  ToolRun built = RunAssetsTool("build " + e.assets + " " + data);
+  ToolRun built = RunAssetsTool({"build", e.assets, data});
   ASSERT_EQ(built.status, 0) << built.output;
   const std::string map = ReadWholeFile(data + "/maps/castle1.map");
   // Style, view, size, then cell (1, 1).
@@ -138,7 +138,7 @@ TEST(TiledImport, RefusesWhatTheGameCannotTake) {
                    Replaced(tsx, "<tileset", "name=\"glimmerbrand\"", "name=\"other\""));
     const std::string path = e.dir + "/town1.tmx";
     WriteWholeFile(path, c.edit(ReadWholeFile(path)));
-    ToolRun run = RunAssetsTool("import-tiled " + path + " " + e.assets);
+    ToolRun run = RunAssetsTool({"import-tiled", path, e.assets});
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_NE(run.output.find(path + ": " + c.message), std::string::npos)
         << c.what << ": " << run.output;

@@ -192,12 +192,6 @@ const Fault kBadInputs[] = {
      "graphics", "glimmerbrand: diag.dat: is a directory, not a file"},
     {"first map a link to nothing", Replace(kMap, "nowhere.map"), "File not found", 53, "graphics",
      "glimmerbrand: maps/gwendor.map: file not found (a link to nothing)"},
-    // The font followed by zeros up to 2 MiB: more than a text file may hold, with no Ctrl-Z
-    // to end it earlier.
-    {"font grown past 1 MiB",
-     [](const std::string& d) { fs::resize_file(d + "/fontdata.dat", 2 << 20); }, "Out of memory",
-     7, "console",
-     "glimmerbrand: fontdata.dat: longer than the 1048576 bytes a text data file may hold"},
 };
 
 TEST(BadInput, EachStopsTheGameWithItsMessageAndNamesTheFile) {
@@ -217,15 +211,36 @@ TEST(BadInput, BytesPastWhatTheGameUsesAreNeverRead) {
   EXPECT_GT(LoadSnapshot(run.outDir, "final").Number("draws"), 1);
 }
 
+// A text file is read only as far as its fields go: the shipped font's 6048 fields followed by
+// other fields up to 2 MiB, with no Ctrl-Z to end it, plays exactly as the shipped font does.
+TEST(BadInput, ALongFontFileWhoseFirstFieldsAreTheShippedOnesPlaysTheSame) {
+  const std::string data = CopyOfData("long-font");
+  std::string font = ReadWholeFile(data + "/fontdata.dat");
+  ASSERT_EQ(NumberFields(font).size(), 6048u) << "the shipped font holds the 6048 fields";
+  while (font.size() < (size_t{2} << 20)) font += "1,1,1,1,1,1\r\n";
+  WriteWholeFile(data + "/fontdata.dat", font);
+  const std::string script = "space\nsnap:map\nesc\nsnap:menu\nesc\nright\nsnap:walk\n";
+  const ProcessRun shipped = PlayProcess(script), grown = PlayProcess(script, data);
+  EXPECT_EQ(grown.status, 0) << grown.stderrText;
+  EXPECT_EQ(grown.stderrText, "");
+  EXPECT_EQ(grown.stdoutText, shipped.stdoutText);
+  ASSERT_EQ(Listing(grown.outDir), Listing(shipped.outDir));
+  for (const char* name : {"map", "menu", "walk", "final"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadWholeFile(grown.outDir + "/" + name + ".png"),
+              ReadWholeFile(shipped.outDir + "/" + name + ".png"));
+  }
+}
+
 // The runner refuses a script it cannot read as a file, naming it, and plays nothing.
-TEST(BadInput, TheRunnerRefusesAScriptThatIsNoRegularFile) {
+// A FIFO is no refusal: the runner reads a script from a pipe (the command-line tests play one).
+TEST(BadInput, TheRunnerRefusesAScriptThatIsNoFileOrPipe) {
   const struct {
     const char* name;
     std::string by;
     std::string problem;
   } cases[] = {
       {"a directory", "directory", "is a directory, not a file"},
-      {"a FIFO", "fifo", "is a FIFO, not a file"},
       {"a link to /dev/zero", "/dev/zero", "is a device, not a file"},
       {"missing", "nowhere.txt", "no such file"},
   };
@@ -235,8 +250,9 @@ TEST(BadInput, TheRunnerRefusesAScriptThatIsNoRegularFile) {
     Replace("script.txt", c.by)(dir);
     const ProcessRun run = PlayProcessOn(dir + "/script.txt");
     EXPECT_EQ(run.status, 2);
-    const std::string first = run.stderrText.substr(0, run.stderrText.find('\n'));
-    EXPECT_EQ(first, "glimmerbrand-replay: script " + dir + "/script.txt: " + c.problem);
+    // One line of its own: the usage would only bury it.
+    EXPECT_EQ(run.stderrText,
+              "glimmerbrand-replay: script " + dir + "/script.txt: " + c.problem + "\n");
     EXPECT_EQ(Listing(run.outDir), std::vector<std::string>{}) << "nothing was played";
   }
 }

@@ -54,8 +54,7 @@ std::string PictureOf(int style, int code) {
 TEST(Modding, EveryColourOfASnapshotIsAnEntryOfTheToolsPaletteExport) {
   const PlayRun run = Play("space\nsnap:first\n");
   const std::string palettePng = MakeScratchDir("palette-export") + "/palette.png";
-  ToolRun exported =
-      RunAssetsTool("export-palette \"" + std::string(GLIMMER_DATA_DIR) + "\" " + palettePng);
+  ToolRun exported = RunAssetsTool({"export-palette", std::string(GLIMMER_DATA_DIR), palettePng});
   ASSERT_EQ(exported.status, 0) << exported.output;
   const std::set<uint32_t> entries = Colours(ReadPng(palettePng));
   for (uint32_t colour : Colours(LoadSnapshotPng(run.outDir, "first"))) {
@@ -94,8 +93,7 @@ TEST(Modding, ACellCutFromASnapshotImportsAsThePictureItShows) {
   fs::copy_file(kSource + "/assets/palette.txt", assets + "/palette.txt");
   fs::remove(data + "/tiles/" + name);
   const std::string stem = fs::path(name).stem().string();
-  ToolRun imported =
-      RunAssetsTool("import-picture " + cut + " " + stem + " " + assets + " " + data);
+  ToolRun imported = RunAssetsTool({"import-picture", cut, stem, assets, data});
   ASSERT_EQ(imported.status, 0) << name << " at (" << left << ", " << top
                                 << "): " << imported.output;
   EXPECT_EQ(ReadWholeFile(data + "/tiles/" + name), ReadWholeFile(DataPath("tiles/" + name)))

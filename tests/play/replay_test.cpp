@@ -2,7 +2,6 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -15,6 +14,7 @@
 #include "platform/runtime.h"
 #include "play/play_data.h"
 #include "play/play_support.h"
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -172,13 +172,12 @@ TEST(ReplayProgram, AnUnknownTokenStopsTheRunBeforeTheGameStarts) {
 }
 
 TEST(ReplayProgram, BadArgumentsGiveTheUsageAndStatus2) {
-  for (const char* arguments : {"--bogus", "--data", "one.txt two.txt"}) {
-    const std::string work = MakeScratchDir("replay-args");
-    const std::string command = std::string(GLIMMER_REPLAY) + " " + arguments + " > " + work +
-                                "/out.txt 2> " + work + "/err.txt";
-    EXPECT_EQ(ProcessExitStatus(std::system(command.c_str())), 2) << command;
-    EXPECT_NE(ReadWholeFile(work + "/err.txt").find("usage: glimmerbrand-replay"),
-              std::string::npos);
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"}, {"--data"}, {"one.txt", "two.txt"}};
+  for (const std::vector<std::string>& arguments : cases) {
+    const ChildRun run = RunChild(GLIMMER_REPLAY, arguments);
+    EXPECT_EQ(run.status, 2) << arguments[0];
+    EXPECT_NE(run.err.find("usage: glimmerbrand-replay"), std::string::npos) << run.err;
   }
 }
 

@@ -57,7 +57,8 @@ def skip_unless_ready(site_dir):
     if not os.access(CHROMIUM, os.X_OK):
         print("skipped: %s is not installed" % CHROMIUM)
         sys.exit(SKIP)
-    if not os.path.isfile(os.path.join(site_dir, "glimmerbrand.wasm")):
+    built = os.path.isdir(site_dir) and any(n.endswith(".wasm") for n in os.listdir(site_dir))
+    if not built:
         print("skipped: no browser build in %s (build it with tools/web.sh)" % site_dir)
         sys.exit(SKIP)
 
@@ -70,27 +71,44 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 class Browser:
     """One Chromium with one page, and the HTTP server that serves the site to it."""
 
-    def __init__(self, site_dir, width=1000, height=800):
+    def __init__(self, site_dir, width=1000, height=800, chromium=CHROMIUM, extra_args=(),
+                 socket_parent="/tmp", init_script=None):
+        """Starts a server for `site_dir` and a Chromium with a fresh profile. The profile goes
+        under TMPDIR, where the test run's scratch check looks; Chromium's own temporary files,
+        among them its singleton socket, go in a short directory under `socket_parent`, because
+        a Unix socket's path holds at most 107 bytes. Whatever was made is removed again when
+        starting fails. `init_script` runs in every document before the page's own scripts."""
+        self.server = self.process = self.socket = self.stderr = None
+        self.profile = self.sockets = None
+        self.next_id = 0
+        self.page_log = []  # the page's console messages and uncaught exceptions
+        try:
+            self._start(site_dir, width, height, chromium, list(extra_args), socket_parent)
+            if init_script:
+                self.call("Page.addScriptToEvaluateOnNewDocument", source=init_script)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, site_dir, width, height, chromium, extra_args, socket_parent):
         handler = functools.partial(QuietHandler, directory=site_dir)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.site = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.profile = tempfile.mkdtemp(prefix="glimmer-chromium-")
-        args = [CHROMIUM, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+        self.sockets = tempfile.mkdtemp(prefix="gb-", dir=socket_parent)
+        args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--user-data-dir=" + self.profile,
                 "--remote-debugging-port=0", "--window-size=%d,%d" % (width, height)]
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        args += extra_args
         args.append("about:blank")
-        # Chromium's own temporary files go in the profile, which goes with the session.
-        scratch = os.path.join(self.profile, "tmp")
-        os.mkdir(scratch)
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL,
-                                        env=dict(os.environ, TMPDIR=scratch))
-        self.next_id = 0
-        self.page_log = []  # the page's console messages and uncaught exceptions
+        # Chromium's standard error is kept in the profile and shown when it fails.
+        self.stderr = open(os.path.join(self.profile, "chromium-stderr.txt"), "w+b")
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=self.stderr,
+                                        env=dict(os.environ, TMPDIR=self.sockets))
         # The protocol's JSON is checked by the parser; the library's own UTF-8 check, in pure
         # Python, would cost seconds a picture.
         self.socket = websocket.create_connection(self._page_socket(), timeout=60,
@@ -98,13 +116,24 @@ class Browser:
         self.call("Page.enable")
         self.call("Runtime.enable")
 
+    def chromium_stderr(self, limit=4000):
+        """The end of what Chromium wrote to its standard error so far."""
+        if self.stderr is None:
+            return ""
+        self.stderr.flush()
+        self.stderr.seek(0)
+        return self.stderr.read().decode("utf-8", "replace")[-limit:]
+
+    def _failed(self, what):
+        return RuntimeError("%s; its standard error:\n%s" % (what, self.chromium_stderr()))
+
     def _page_socket(self):
         # Chromium writes the debugging port it chose into the profile.
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.monotonic() + 30
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
-                raise RuntimeError("Chromium exited with status %d" % self.process.returncode)
+                raise self._failed("Chromium exited with status %d" % self.process.returncode)
             try:
                 with open(port_file) as f:
                     port = int(f.readline())
@@ -115,23 +144,32 @@ class Browser:
             except (OSError, ValueError):
                 pass
             time.sleep(0.1)
-        raise RuntimeError("Chromium did not open its debugging port")
+        raise self._failed("Chromium did not open its debugging port")
 
     def close(self):
+        """Ends Chromium and the server and removes the profile and the socket directory; safe
+        to call on a browser that only partly started."""
         try:
-            self.call("Browser.close")
-            self.socket.close()
+            if self.socket is not None:
+                self.call("Browser.close")
+                self.socket.close()
         except (OSError, RuntimeError, websocket.WebSocketException):
             pass
         finally:
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-            self.server.shutdown()
-            self.server.server_close()
-            shutil.rmtree(self.profile, ignore_errors=True)
+            if self.process is not None:
+                try:
+                    self.process.wait(10)
+                except subprocess.TimeoutExpired:
+                    self.process.kill()
+                    self.process.wait()
+            if self.server is not None:
+                self.server.shutdown()
+                self.server.server_close()
+            if self.stderr is not None:
+                self.stderr.close()
+            for made in (self.profile, self.sockets):
+                if made is not None:
+                    shutil.rmtree(made, ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -197,9 +235,9 @@ class Browser:
                   windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
 
     def canvas(self):
-        """The canvas as (width, height, RGBA bytes)."""
+        """The picture the page shows, at its own size, as (width, height, RGBA bytes)."""
         value = self.evaluate(
-            "(() => { const c = document.getElementById('screen');"
+            "(() => { const c = document.getElementById('picture');"
             " const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
             " let s = ''; for (let i = 0; i < d.length; i += 8192)"
             " s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));"

@@ -3,10 +3,12 @@ walk to the castle, a talk with the king, Quit, the credits and a key that ends 
 in headless Chromium and by glimmerbrand-replay shows the same 320x200 picture and the same
 palette at every snapshot. On the way: the map slides under the hero while he steps and stops on
 the next cell, the king's words are typed a few letters a frame, and the page says the game has
-ended, and the canvas keeps the largest 4:3 box the page has room for."""
+ended, with the frame hash, and Enter plays again; and the screen keeps the largest 4:3 box the
+page has room for, with the picture enlarged by whole factors."""
 
 import base64
 import os
+import time
 
 import browser
 import webtest
@@ -99,25 +101,35 @@ def check_typing(frames, final, white):
 
 
 def check_scaling(page):
-    """At any page size the canvas is the largest 4:3 box the view holds, centred in it, and
-    its pixels are scaled sharp."""
-    for width, height in ((1000, 700), (640, 900), (1400, 500)):
+    """At any page size and device pixel ratio the screen's box is the largest 4:3 box the view
+    holds, centred in it, in whole device pixels; the screen holds the picture enlarged by the
+    largest whole factor that fits the box, with nearest pixels, and the browser smooths it the
+    rest of the way, so every game pixel is the same size."""
+    for width, height, ratio in ((1000, 700, 1), (640, 900, 1), (1400, 500, 1), (390, 844, 3),
+                                 (844, 390, 2.625), (1280, 720, 1.5)):
         page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
-                  deviceScaleFactor=1, mobile=False)
+                  deviceScaleFactor=ratio, mobile=False)
+        page.evaluate("new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50)))")
         box = page.evaluate(
-            "(() => { const c = document.getElementById('screen').getBoundingClientRect();"
+            "(() => { const b = document.getElementById('box').getBoundingClientRect();"
             " const v = document.getElementById('view').getBoundingClientRect();"
-            " return [c.left, c.top, c.width, c.height, v.left, v.top, v.width, v.height,"
-            " getComputedStyle(document.getElementById('screen')).imageRendering]; })()")
-        x, y, w, h, vx, vy, vw, vh, rendering = box
-        what = "at %dx%d the canvas is %.1fx%.1f in a %.1fx%.1f view" % (width, height, w, h,
-                                                                         vw, vh)
-        check(abs(w * 3 - h * 4) <= 4, what + ", not 4:3")
-        check(abs(w - vw) <= 1 or abs(h - vh) <= 1, what + ", not as large as it fits")
-        check(w <= vw + 1 and h <= vh + 1, what + ", larger than the view")
+            " const s = document.getElementById('screen');"
+            " return [b.left, b.top, b.width, b.height, v.left, v.top, v.width, v.height,"
+            " s.width, s.height, getComputedStyle(s).imageRendering]; })()")
+        x, y, w, h, vx, vy, vw, vh, sw, sh, rendering = box
+        what = "at %dx%d (x%g) the box is %.1fx%.1f in a %.1fx%.1f view" % (
+            width, height, ratio, w, h, vw, vh)
+        check(abs(w * 3 - h * 4) <= 4 / ratio + 1, what + ", not 4:3")
+        check(vw - w < 1.5 or vh - h < 1.5, what + ", not as large as it fits")
+        check(w <= vw + 0.5 and h <= vh + 0.5, what + ", larger than the view")
         check(abs((x - vx) - (vx + vw - x - w)) <= 1 and abs((y - vy) - (vy + vh - y - h)) <= 1,
               what + ", not centred")
-        check(rendering == "pixelated", "the canvas is scaled %s" % rendering)
+        factor = max(1, int(round(w * ratio) // WIDTH))
+        check((sw, sh) == (WIDTH * factor, HEIGHT * factor),
+              what + ": the screen is %dx%d, not the picture times %d" % (sw, sh, factor))
+        check(rendering == "auto", "the screen is scaled %s, not smoothly" % rendering)
+        print("scaling at %dx%d x%g: box %.0fx%.0f device pixels, picture x%d" % (
+            width, height, ratio, w * ratio, h * ratio, factor))
     page.call("Emulation.clearDeviceMetricsOverride")
 
 
@@ -170,10 +182,29 @@ def main():
         check(page.evaluate("document.getElementById('screen').offsetParent === null"),
               "the canvas is still shown after the end")
         page.screenshot(os.path.join(shots, "ended.png"))
+        check(page.text("hash").startswith("frame hash: "), "the page shows no frame hash")
+        # Enter plays again: the page loads anew and shows the title.
+        page.evaluate("window.beforeRestart = true")
+        page.press("enter")
+        deadline = time.monotonic() + 30
+        while True:
+            try:
+                if page.evaluate("!window.beforeRestart && typeof Module === 'object' &&"
+                                 " !!Module.glimmer"):
+                    break
+            except RuntimeError:  # the old page went while it was asked
+                pass
+            check(time.monotonic() < deadline, "Enter after the end did not start over")
+            time.sleep(0.05)
+        page.wait_idle(0)
+        (w, h, expected), _ = webtest.snapshot(runner_out, "title")
+        check(webtest.rgb_of_rgba(page.canvas()[2]) == expected,
+              "after Enter the page does not show the title")
     check({"title", "map", "first_step", "castle", "face_king", "king_wait1", "credits"} <=
           set(compared), "snapshots missing: %s" % compared)
     print("ok: the browser showed the runner's picture and palette at %d snapshots: %s"
           % (len(compared), " ".join(compared)))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -125,7 +125,8 @@ def site_with_data(args, data_dir, site_dir):
         print("skipped: emscripten's file packager is not installed")
         sys.exit(browser.SKIP)
     os.makedirs(site_dir)
-    for name in ("index.html", "glimmerbrand.js", "glimmerbrand.wasm"):
+    for name in ("index.html", "glimmerbrand.js", "glimmerbrand.wasm", "sw.js",
+                 "manifest.webmanifest", "icon-192.png", "icon-512.png"):
         os.symlink(os.path.join(os.path.abspath(args.site), name), os.path.join(site_dir, name))
     subprocess.run(["/usr/bin/python3", packager, "glimmerbrand.data",
                     "--preload", os.path.abspath(data_dir) + "@/data",

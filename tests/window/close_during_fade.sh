@@ -7,7 +7,7 @@ route=$(awk -f "$(dirname "$0")/warp_route.awk" maps/gwendor.map) || fail "no wa
 [ -n "$route" ] || fail "no way from the start to a warp"
 read -r -a steps <<<"$route"
 
-start_game
+start_game --hash
 settle title
 key_then_settle Return map
 last=$(( ${#steps[@]} - 1 ))
@@ -31,5 +31,7 @@ wait_exit 5
 took=$(( $(now_ms) - closed_at ))
 [ "$EXIT_STATUS" -eq 0 ] || fail "closing the window ended the game with status $EXIT_STATUS"
 [ "$took" -le 1000 ] || fail "the game took $took ms to end after its window was closed"
+# --hash: one line, the hash of the frame the window showed last.
+grep -Eqx 'frame hash: [0-9a-f]{16}' "$OUT/game.stdout" || fail "--hash printed no frame hash"
 
 echo "ok: closed during the fade after ${#steps[@]} steps; ended in $took ms with status 0"

@@ -66,6 +66,7 @@ wait_exit 10
 [ "$EXIT_STATUS" -eq 0 ] || fail "the game ended with status $EXIT_STATUS"
 window_hash=$(grep '^frame hash: ' "$OUT/game.stdout")
 [ -n "$window_hash" ] || fail "the window program printed no frame hash"
+grep -qxF "recorded play: $OUT/play.txt" "$OUT/game.stdout" || fail "the recording's path was not printed"
 for key in m esc space; do grep -q " $key\$" "$OUT/play.txt" || fail "the recording lacks $key"; done
 
 "$REPLAY" --hash --out "$OUT/replay" "$OUT/play.txt" >"$OUT/replay.stdout" 2>"$OUT/replay.stderr" ||

@@ -59,4 +59,6 @@ same_picture "$OUT/title.png" "$OUT/credits.png" && fail "the credits page is th
 press x
 wait_exit 5
 [ "$EXIT_STATUS" -eq 0 ] || fail "the game ended with status $EXIT_STATUS"
+# A player who just quits is shown no frame hash: it is printed only with --hash or --record.
+grep -q 'frame hash' "$OUT/game.stdout" && fail "the window printed a frame hash unasked"
 echo "ok: title, map, walking, menu, quit and credits in the window; exit status 0"

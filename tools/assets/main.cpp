@@ -1,12 +1,16 @@
 // glimmerbrand-assets: builds the game's data files from the readable sources in assets/, checks
 // that data/ is up to date, generates the built-in character tables, and shows any data file as
 // a PNG or takes a picture back from one.
+#include <charconv>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "commands.h"
+#include "platform/error_line.h"
 #include "tool_error.h"
 #include "tool_runtime.h"
 
@@ -14,103 +18,167 @@ namespace {
 
 struct Command {
   const char* name;
-  const char* usage;
   const char* summary;
-  size_t arguments;  // positional arguments required
+  std::vector<const char*> arguments;  // the positional arguments' names, all required
+  bool scaled;                         // takes --scale N
   std::function<int(const CommandLine&)> run;
 };
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"build", "build ASSETS DATA", "build every file of DATA from the sources in ASSETS", 2,
+      {"build",
+       "Build every file of DATA from the sources in ASSETS",
+       {"ASSETS", "DATA"},
+       false,
        RunBuild},
-      {"check", "check ASSETS DATA",
-       "list the files of DATA a build would change or add; exit 1 if any", 2, RunCheck},
-      {"romfont", "romfont FONTS_DIR OUT.cpp",
-       "write the built-in character tables from rom8x8.txt and rom8x14.txt", 2, RunRomFont},
-      {"export-picture", "export-picture DATA NAME OUT.png [--scale N]",
-       "draw tiles/NAME (e.g. grass1.mdt) as an indexed PNG in the game palette, N times "
+      {"check",
+       "List the files of DATA a build would change or add; exit 1 if any",
+       {"ASSETS", "DATA"},
+       false,
+       RunCheck},
+      {"romfont",
+       "Write the built-in character tables from rom8x8.txt and rom8x14.txt",
+       {"FONTS_DIR", "OUT.cpp"},
+       false,
+       RunRomFont},
+      {"export-picture",
+       "Draw tiles/NAME (e.g. grass1.mdt) as an indexed PNG in the game palette, N times "
        "enlarged (8 unless given); colour 0 is transparent",
-       3, RunExportPicture},
-      {"export-icon", "export-icon DATA SIZE OUT.png",
-       "draw the game's icon SIZE pixels square (16 to 1024) from DATA's pictures, as the install "
+       {"DATA", "NAME", "OUT.png"},
+       true,
+       RunExportPicture},
+      {"export-icon",
+       "Draw the game's icon SIZE pixels square (16 to 1024) from DATA's pictures, as the install "
        "and the window show it: the hero, on a grass cell from 48 pixels on",
-       3, RunExportIcon},
-      {"export-palette", "export-palette DATA OUT.png",
-       "draw nmedia.pal as 16x16 swatches and write it beside as OUT.gpl for paint programs", 2,
+       {"DATA", "SIZE", "OUT.png"},
+       false,
+       RunExportIcon},
+      {"export-palette",
+       "Draw nmedia.pal as 16x16 swatches and write it beside as OUT.gpl for paint programs",
+       {"DATA", "OUT.png"},
+       false,
        RunExportPalette},
-      {"export-font", "export-font DATA OUT.png [--scale N]", "draw every glyph of fontdata.dat", 2,
+      {"export-font",
+       "Draw every glyph of fontdata.dat, N times enlarged (2 unless given)",
+       {"DATA", "OUT.png"},
+       true,
        RunExportFont},
-      {"export-map", "export-map DATA MAPFILE OUT.png",
-       "draw a map (e.g. maps/town1.map) with the game's tile pictures", 3, RunExportMap},
-      {"export-all", "export-all DATA OUTDIR",
-       "every picture (scale 4), the palette, the font and every map as PNGs", 2, RunExportAll},
-      {"import-picture", "import-picture IN.png NAME ASSETS DATA",
-       "turn a PNG (indexed, RGB or RGBA; 16x16 or a whole multiple, as export-picture writes) "
-       "into assets/tiles/NAME.txt and data/tiles/NAME.mdt; transparent is colour 0",
-       4, RunImportPicture},
-      {"export-tiled", "export-tiled DATA DIR",
-       "write every map as DIR/NAME.tmx for Tiled, over one tileset (glimmerbrand.tsx and .png); "
+      {"export-map",
+       "Draw a map (e.g. maps/town1.map) with the game's tile pictures",
+       {"DATA", "MAPFILE", "OUT.png"},
+       false,
+       RunExportMap},
+      {"export-all",
+       "Every picture (scale 4), the palette, the font and every map as PNGs",
+       {"DATA", "OUTDIR"},
+       false,
+       RunExportAll},
+      {"import-picture",
+       "Turn a PNG (indexed, RGB or RGBA; 16x16 or a whole multiple, as export-picture writes) "
+       "into ASSETS/tiles/NAME.txt and DATA/tiles/NAME.mdt; transparent is colour 0",
+       {"IN.png", "NAME", "ASSETS", "DATA"},
+       false,
+       RunImportPicture},
+      {"export-tiled",
+       "Write every map as DIR/NAME.tmx for Tiled, over one tileset (glimmerbrand.tsx and .png); "
        "codes without a picture get marked tiles showing the code",
-       2, RunExportTiled},
-      {"import-tiled", "import-tiled FILE ASSETS",
-       "turn a map Tiled saved (NAME.tmx or NAME.tmj over the game's tileset) into "
+       {"DATA", "DIR"},
+       false,
+       RunExportTiled},
+      {"import-tiled",
+       "Turn a map Tiled saved (NAME.tmx or NAME.tmj over the game's tileset) into "
        "ASSETS/maps/NAME.txt; then build",
-       2, RunImportTiled},
-      {"export-cells", "export-cells DATA MAPFILE OUT.png",
-       "draw a map's stored cells as the Tiled tileset shows them (colour 0 clear)", 3,
+       {"FILE", "ASSETS"},
+       false,
+       RunImportTiled},
+      {"export-cells",
+       "Draw a map's stored cells as the Tiled tileset shows them (colour 0 clear)",
+       {"DATA", "MAPFILE", "OUT.png"},
+       false,
        RunExportCells},
   };
   return commands;
 }
 
-void PrintHelp(std::FILE* to) {
-  std::fprintf(to, "usage: glimmerbrand-assets COMMAND ARGUMENTS...\n\ncommands:\n");
+// The largest --scale: a 16x16 picture 64 times enlarged is 1024 pixels a side.
+constexpr int kMaxScale = 64;
+
+// --scale N: a whole number from 1 to kMaxScale, all of the word ("3x" is no 3).
+const CLI::Validator kScale(
+    [](std::string& value) -> std::string {
+      int factor = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), factor);
+      if (error != std::errc() || end != value.data() + value.size() || factor < 1 ||
+          factor > kMaxScale) {
+        return "N must be a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" +
+               value + "'";
+      }
+      return "";
+    },
+    "");
+
+// The command a word names, or nothing.
+const Command* FindCommand(const std::string& word) {
   for (const Command& command : Commands()) {
-    std::fprintf(to, "  %s\n      %s\n", command.usage, command.summary);
+    if (word == command.name) return &command;
+  }
+  return nullptr;
+}
+
+// Adds every command as a subcommand writing its words into `line`; gives the one chosen.
+void DescribeCommands(CLI::App& app, CommandLine& line, const Command*& chosen) {
+  for (const Command& command : Commands()) {
+    CLI::App* sub = app.add_subcommand(command.name, command.summary);
+    sub->final_callback([&chosen, &command] { chosen = &command; });
+    for (const char* name : command.arguments) {
+      sub->add_option_function<std::string>(
+             name, [&line](const std::string& value) { line.arguments.push_back(value); })
+          ->type_name("")
+          ->required();
+    }
+    if (command.scaled) {
+      sub->add_option("--scale", line.scale, "Enlarge N times (1 to 64)")
+          ->type_name("N")
+          ->check(kScale);
+    }
   }
 }
 
-// Splits the words after the command into positional arguments and "--scale N".
-CommandLine ParseCommandLine(const Command& command, const std::vector<std::string>& words) {
-  CommandLine line;
-  for (size_t i = 0; i < words.size(); ++i) {
-    if (words[i] == "--scale") {
-      if (i + 1 == words.size()) {
-        ToolFail("--scale needs a number");
-      }
-      line.scale = std::atoi(words[++i].c_str());
-      if (line.scale < 1 || line.scale > 64) {
-        ToolFail("--scale must be 1..64, not " + words[i]);
-      }
-    } else {
-      line.arguments.push_back(words[i]);
-    }
+// What is wrong with the words before the command: an unknown option or a first word that is no
+// command is named as such, rather than reported as a missing command. Empty when nothing is.
+std::string BeforeTheCommand(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (FindCommand(word)) return "";
+    if (word == "-h" || word == "--help" || word == "--version") continue;
+    return (word.starts_with("-") ? "unknown option '" : "unknown command '") +
+           EscapeNonPrintable(word) + "'";
   }
-  if (line.arguments.size() != command.arguments) {
-    ToolFail(std::string("usage: glimmerbrand-assets ") + command.usage);
-  }
-  return line;
+  return "";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> words(argv + 1, argv + argc);
-  if (words.empty() || words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
-    PrintHelp(words.empty() ? stderr : stdout);
-    return words.empty() ? 2 : 0;
+  CLI::App app(
+      "Builds Glimmerbrand's data files from their sources, checks them, draws them as "
+      "PNGs and takes pictures and Tiled maps back.",
+      "glimmerbrand-assets");
+  SetUpCommandLine(app);
+  app.require_subcommand(1, 1);
+  app.get_formatter()->label("SUBCOMMAND", "COMMAND");
+  app.get_formatter()->label("Subcommands", "Commands");
+  CommandLine line;
+  const Command* chosen = nullptr;
+  DescribeCommands(app, line, chosen);
+  app.footer("glimmerbrand-assets COMMAND --help shows a command's arguments.");
+  if (const std::string problem = BeforeTheCommand(argc, argv); !problem.empty()) {
+    return Finish(UsageError(app, problem));
   }
+  if (const auto end = ParseCommandLine(app, argc, argv)) return Finish(*end);
   try {
-    for (const Command& command : Commands()) {
-      if (words[0] != command.name) {
-        continue;
-      }
-      CommandLine line = ParseCommandLine(command, {words.begin() + 1, words.end()});
-      StartToolRuntime();
-      return command.run(line);
-    }
-    ToolFail("unknown command \"" + words[0] + "\"; see glimmerbrand-assets --help");
+    StartToolRuntime();
+    return chosen->run(line);
   } catch (const ToolError& error) {
     std::fprintf(stderr, "glimmerbrand-assets: %s\n", error.what());
   } catch (const std::exception& error) {

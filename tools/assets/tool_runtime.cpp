@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "platform/files.h"
 #include "platform/headless_host.h"
@@ -25,18 +26,25 @@ void StartToolRuntime() {
 }
 
 void RunGameService(const std::string& what, const std::function<void()>& service) {
-  size_t reportStart = gHost->ConsoleText().size();
+  // The game's report and plain line are kept from standard error: the tool's error is one line,
+  // made of the plain line (which names the file and says what failed), else the report.
+  std::string plainLine, report;
+  OnErrorReport = [&](const std::string& gameReport, const std::string& line) {
+    report = gameReport;
+    plainLine = line;
+  };
   try {
     service();
+    OnErrorReport = nullptr;
   } catch (const ProgramExit& exit) {
+    OnErrorReport = nullptr;
     CloseFile();
-    std::string report = gHost->ConsoleText().substr(reportStart);
-    while (!report.empty() && (report.back() == '\n' || report.back() == '\r')) {
-      report.pop_back();
-    }
-    if (report.empty()) {
-      report = std::string(ErrorMessage(static_cast<int16_t>(exit.status)));
-    }
-    throw ToolError(what + ": " + report);
+    constexpr std::string_view kGamePrefix = "glimmerbrand: ";
+    std::string message = plainLine.starts_with(kGamePrefix) ? plainLine.substr(kGamePrefix.size())
+                          : report.empty()
+                              ? std::string(ErrorMessage(static_cast<int16_t>(exit.status)))
+                              : report;
+    if (!message.starts_with(what)) message = what + ": " + message;
+    throw ToolError(message);
   }
 }
