@@ -45,16 +45,14 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 add_custom_target(glimmer_dist ALL DEPENDS ${icons} ${compressed})
 
-# The desktop entry names the program by its full path under the prefix the install goes to
-# (`cmake --install --prefix` may give another than the configured one), so that the launcher
-# finds it whether or not that directory is on the desktop session's PATH.
+# The desktop entry, written at install time with the program's full path (see the script).
 install(CODE "
-  set(GLIMMER_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${GLIMMER_INSTALL_BINDIR}/glimmerbrand\")
-  configure_file([[${dist}/${GLIMMER_APP_ID}.desktop]] [[${generated}/${GLIMMER_APP_ID}.desktop]]
-                 @ONLY)
-  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
-       TYPE FILE FILES [[${generated}/${GLIMMER_APP_ID}.desktop]])
+  set(GLIMMER_DESKTOP_SOURCE [[${dist}/${GLIMMER_APP_ID}.desktop]])
+  set(GLIMMER_DESKTOP_BUILT [[${generated}/${GLIMMER_APP_ID}.desktop]])
+  set(GLIMMER_DESKTOP_BINDIR [[${GLIMMER_INSTALL_BINDIR}]])
+  set(GLIMMER_DESKTOP_DIR [[${CMAKE_INSTALL_DATADIR}/applications]])
 ")
+install(SCRIPT ${dist}/install_desktop_entry.cmake)
 install(FILES ${generated}/${GLIMMER_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${generated}/glimmerbrand.6.gz ${generated}/glimmerbrand-replay.6.gz

@@ -63,8 +63,8 @@ licence_fields() {  # PREFIX: the copyright file and the metainfo name both lice
 version_is() {  # PROGRAM: prints "glimmerbrand N.N.N"
   "$@" --version | grep -qx 'glimmerbrand [0-9.]*'
 }
-desktop_exec() {  # DESKTOP_FILE: the program its Exec line names
-  sed -n 's/^Exec=//p' "$1"
+desktop_exec() {  # DESKTOP_FILE: the program its Exec line names, unquoted
+  sed -e '/^Exec=/!d' -e 's/^Exec=//' -e 's/^"\(.*\)"$/\1/' -e 's/\\\\\(.\)/\1/g' -e 's/%%/%/g' "$1"
 }
 wm_class_matches() {  # DESKTOP_FILE: StartupWMClass is the window's class
   grep -qx 'StartupWMClass=glimmerbrand' "$1"
@@ -106,9 +106,9 @@ mkdir -p "$work/elsewhere"
 check "the installed game from another directory reaches its title page" \
   title_from "$work/elsewhere" "$prefix/games/glimmerbrand"
 
-# The player's user install, into a home of its own: the programs in ~/.local/bin, the desktop
-# entry naming the program there.
-home=$work/home
+# The player's user install, into a home of its own (with a blank in its path, which the desktop
+# entry must quote): the programs in ~/.local/bin, the desktop entry naming the program there.
+home="$work/player home"
 mkdir -p "$home"
 check "tools/play.sh --install into $home/.local" env HOME="$home" "$root/tools/play.sh" --install
 user_desktop=$home/.local/share/applications/$app.desktop
