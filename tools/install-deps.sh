@@ -19,7 +19,7 @@ player=(
 # What the tests, the sanitizer and fuzz builds, the Tiled checks and the package checks add.
 developer=(
   clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick tiled
+  xvfb xauth xdotool x11-utils libglib2.0-bin imagemagick tiled
   desktop-file-utils appstream lintian man-db
 )
 packages=("${player[@]}" "${developer[@]}")

@@ -4,7 +4,7 @@
 # man page checked by their own tools, the licence fields, the icons at every size; the
 # installed game started from an empty directory reaching its title page in a virtual X server;
 # the user install of tools/play.sh --install (into a temporary home) started from its desktop
-# entry and from a shell; then cpack -G DEB and lintian on the package, which must find no error
+# entry (by its command, and by gio launch) and from a shell; then cpack -G DEB and lintian on the package, which must find no error
 # and no hardening tag.
 #   tools/package-test.sh [BUILD_DIR]     (default build/, configured and built here)
 set -uo pipefail
@@ -69,8 +69,8 @@ desktop_exec() {  # DESKTOP_FILE: the program its Exec line names, unquoted
 wm_class_matches() {  # DESKTOP_FILE: StartupWMClass is the window's class
   grep -qx 'StartupWMClass=glimmerbrand' "$1"
 }
-title_from() {  # DIRECTORY PROGRAM: the game started in DIRECTORY reaches its title page
-  (cd "$1" && bash "$root/tests/window/run_case.sh" installed_title "$2" "$work/shots")
+title_from() {  # DIRECTORY PROGRAM [CASE]: the game started in DIRECTORY reaches its title page
+  (cd "$1" && bash "$root/tests/window/run_case.sh" "${3:-installed_title}" "$2" "$work/shots")
 }
 shell_finds() {  # HOME: a login-like shell with HOME's ~/.local/bin on PATH finds the game
   (cd "$work/elsewhere" && HOME=$1 PATH=$1/.local/bin:/usr/bin:/bin &&
@@ -119,6 +119,8 @@ check "the user install's icons" icon_sizes "$home/.local"
 check "a shell with ~/.local/bin on its PATH finds the user install" shell_finds "$home"
 check "the user install, started by its desktop entry's command from another directory, reaches its title page" \
   title_from "$work/elsewhere" "$(desktop_exec "$user_desktop")"
+check "the user install, launched from its desktop entry by gio, reaches its title page" \
+  title_from "$work/elsewhere" "$user_desktop" desktop_launch
 
 check "cpack -G DEB" cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake"
 deb=$(ls "$work"/package/*.deb 2>/dev/null | head -n 1)
