@@ -14,6 +14,7 @@
 #include "gfx/icon.h"
 #include "platform/sdl_desktop.h"
 #include "platform/sdl_host.h"
+#include "platform/sdl_present_choice.h"
 
 namespace {
 
@@ -52,24 +53,16 @@ SDL_Rect WholeMultipleBox(int width, int height, const WindowUnit& unit) {
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
-// What the player's SDL_FRAMEBUFFER_ACCELERATION asks for: "0" or "false" the window surface,
-// any other value a renderer, and nothing set leaves the choice to the host.
-enum class Asked { Nothing, Surface, Renderer };
-Asked AskedPath() {
-  const char* hint = std::getenv(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  if (!hint || !*hint) return Asked::Nothing;
-  if (std::string_view(hint) == "0" || SDL_strcasecmp(hint, "false") == 0) return Asked::Surface;
-  return Asked::Renderer;
-}
-
 // True when the renderer SDL would pick draws on the processor: no accelerated renderer at all,
-// or OpenGL on a software rasteriser (as in a virtual machine, a remote desktop or without a
-// graphics driver). Asked of a hidden window, so the game's window never carries its context.
+// or OpenGL on a software rasteriser (a GPU the driver does not know). Asked only where the
+// window system offers a GPU, since it loads the GL driver for good; of a hidden window, so the
+// game's window never carries its context. Only accelerated renderers are tried: SDL's software
+// renderer would ask for the hidden window's surface and so fix SDL's framebuffer choice early.
 bool RendererIsSoftware() {
   SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
   if (!probe) return true;
   bool software = true;
-  if (SDL_Renderer* renderer = SDL_CreateRenderer(probe, -1, 0)) {
+  if (SDL_Renderer* renderer = SDL_CreateRenderer(probe, -1, SDL_RENDERER_ACCELERATED)) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED)) {
       software = false;
@@ -93,15 +86,14 @@ bool RendererIsSoftware() {
 }  // namespace
 
 bool SdlHost::ChooseSurface() {
-  const Asked asked = AskedPath();
-  if (asked != Asked::Nothing) return asked == Asked::Surface;
-  return RendererIsSoftware();
+  switch (ChoosePresent(GatherPresentFacts(window_))) {
+    case PresentChoice::Surface: return true;
+    case PresentChoice::Renderer: return false;
+    default: return RendererIsSoftware();
+  }
 }
 
 bool SdlHost::CreateWindow() {
-  useSurface_ = ChooseSurface();
-  // The window surface is the window system's own framebuffer, never a renderer's texture.
-  if (useSurface_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   int width = 0, height = 0;
   const WindowUnit unit = WindowSizeUnit(options_.squarePixels);
   FirstWindowSize(options_.scale, unit, width, height);
@@ -110,6 +102,10 @@ bool SdlHost::CreateWindow() {
   window_ = SDL_CreateWindow("Glimmerbrand", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width, height, flags);
   if (!window_) return false;
+  // Chosen before anything asks for the window's surface: SDL picks its framebuffer then, once.
+  useSurface_ = ChooseSurface();
+  // The window surface is the window system's own framebuffer, never a renderer's texture.
+  if (useSurface_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetWindowMinimumSize(window_, unit.width, unit.height);
   SetWindowIcon();
   SDL_DisplayMode mode;
