@@ -77,6 +77,16 @@ shell_finds() {  # HOME: a login-like shell with HOME's ~/.local/bin on PATH fin
      export HOME PATH && [ "$(command -v glimmerbrand)" = "$1/.local/bin/glimmerbrand" ] &&
      version_is glimmerbrand)
 }
+play_passes_arguments() {  # tools/play.sh gives its arguments to the game, and says nothing more
+  local out status
+  out=$("$root/tools/play.sh" --version 2>&1) || return 1
+  echo "--version: $out"
+  [[ $out =~ ^glimmerbrand\ [0-9.]+$ ]] || return 1
+  out=$("$root/tools/play.sh" --aspect 16:10 2>&1)
+  status=$?
+  echo "--aspect 16:10: status $status, $(head -n 1 <<<"$out")"
+  [ "$status" -eq 2 ] && [ "$(head -n 1 <<<"$out")" = "glimmerbrand: --aspect: 16:10 not in {4:3,square}" ]
+}
 no_hardening_tags() {  # LINTIAN_OUTPUT: names no hardening-* tag
   cat "$1"
   ! grep -q 'hardening-' "$1"
@@ -105,6 +115,9 @@ check "--version of the installed program" version_is "$prefix/games/glimmerbran
 mkdir -p "$work/elsewhere"
 check "the installed game from another directory reaches its title page" \
   title_from "$work/elsewhere" "$prefix/games/glimmerbrand"
+
+check "tools/play.sh passes its arguments to the game and prints nothing of its own" \
+  play_passes_arguments
 
 # The player's user install, into a home of its own (with a blank in its path, which the desktop
 # entry must quote): the programs in ~/.local/bin, the desktop entry naming the program there.
