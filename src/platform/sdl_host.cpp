@@ -63,7 +63,7 @@ std::string DisplaysTried() {
     const char* value = std::getenv(name);
     if (!value || !*value) continue;
     if (!tried.empty()) tried += ", ";
-    tried += std::string(name) + "=" + value;
+    tried += std::string(name) + "=" + EscapeNonPrintable(value);
   }
   return tried.empty() ? "neither DISPLAY nor WAYLAND_DISPLAY is set" : "tried " + tried;
 }

@@ -9,18 +9,21 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/error_line.h"
+#include "platform/regular_file.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_pictures_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The XDG rules: a relative path in a variable or in user-dirs.dirs is ignored.
+bool IsAbsolute(std::string_view path) { return path.starts_with("/"); }
 
 // The value of the XDG_PICTURES_DIR line of user-dirs.dirs text, empty when it has none.
 std::string UserDirsPictures(std::string_view text, const std::string& home) {
@@ -34,26 +37,34 @@ std::string UserDirsPictures(std::string_view text, const std::string& home) {
     const size_t quote = line.find('"');
     if (quote == std::string_view::npos) return {};
     std::string value(line.substr(0, quote));
-    if (value.starts_with("$HOME")) value = home + value.substr(5);
-    return value.starts_with("/") ? value : std::string{};
+    if (value.starts_with("$HOME")) {
+      if (!IsAbsolute(home)) return {};
+      value = home + value.substr(5);
+    }
+    return IsAbsolute(value) ? value : std::string{};
   }
   return {};
 }
 
-// The desktop's user-dirs.dirs, empty when there is none.
+// The desktop's user-dirs.dirs, empty when there is none; read only when it is a regular file,
+// and only its first 64 KiB (a FIFO there would otherwise hold the window).
 std::string ReadUserDirs(const std::string& home) {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  const fs::path file =
-      (config && *config ? fs::path(config) : fs::path(home) / ".config") / "user-dirs.dirs";
-  std::ifstream in(file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  fs::path folder;
+  if (config && IsAbsolute(config)) {
+    folder = config;
+  } else if (IsAbsolute(home)) {
+    folder = fs::path(home) / ".config";
+  } else {
+    return {};
+  }
+  FileRead read = ReadRegularFile((folder / "user-dirs.dirs").string(), 64 * 1024);
+  return read.status == FileReadStatus::Read ? read.bytes : std::string{};
 }
 
 fs::path ScreenshotFolder() {
   const char* home = std::getenv("HOME");
-  const std::string homeDir = home && *home ? home : ".";
+  const std::string homeDir = home ? home : "";
   return PicturesFolder(std::getenv("XDG_PICTURES_DIR"), homeDir, ReadUserDirs(homeDir));
 }
 
@@ -99,12 +110,14 @@ std::string WriteIndexedPng(const fs::path& path, int width, int height,
 std::string PicturesFolder(const char* picturesVariable, const std::string& home,
                            std::string_view userDirs) {
   fs::path pictures;
-  if (picturesVariable && *picturesVariable) {
+  if (picturesVariable && IsAbsolute(picturesVariable)) {
     pictures = picturesVariable;
   } else if (std::string fromUserDirs = UserDirsPictures(userDirs, home); !fromUserDirs.empty()) {
     pictures = fromUserDirs;
-  } else {
+  } else if (IsAbsolute(home)) {
     pictures = fs::path(home) / "Pictures";
+  } else {
+    return {};  // never the current directory, which is the game's data directory
   }
   return (pictures / "glimmerbrand").string();
 }
@@ -123,20 +136,28 @@ void SdlHost::TakeScreenshot() {
     for (uint8_t& index : indices) index &= 0x0F;  // the message mode has 16 colours
   }
   const fs::path folder = ScreenshotFolder();
+  if (folder.empty()) {
+    std::fprintf(stderr,
+                 "glimmerbrand: no screenshot: no pictures folder (set HOME or an absolute "
+                 "XDG_PICTURES_DIR)\n");
+    return;
+  }
+  const std::string shownFolder = EscapeNonPrintable(folder.string());
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) {
-    std::fprintf(stderr, "glimmerbrand: cannot write a screenshot into %s: %s\n", folder.c_str(),
-                 error.message().c_str());
+    std::fprintf(stderr, "glimmerbrand: cannot write a screenshot into %s: %s\n",
+                 shownFolder.c_str(), error.message().c_str());
     return;
   }
   const fs::path path = FreeName(folder);
+  const std::string shownPath = EscapeNonPrintable(path.string());
   const std::string problem = WriteIndexedPng(path, width, height, indices, shownPalette_, colours);
   if (!problem.empty()) {
-    std::fprintf(stderr, "glimmerbrand: cannot write the screenshot %s: %s\n", path.c_str(),
+    std::fprintf(stderr, "glimmerbrand: cannot write the screenshot %s: %s\n", shownPath.c_str(),
                  problem.c_str());
     return;
   }
-  std::fprintf(stdout, "%s\n", path.c_str());
+  std::fprintf(stdout, "%s\n", shownPath.c_str());
   std::fflush(stdout);
 }

@@ -111,8 +111,34 @@ TEST(WindowCommandLine, EachOptionProblemEndsBeforeAWindowOpens) {
        2,
        "",
        "glimmerbrand: cannot write --record " + kMissing + "/play.txt" + kNoFile},
+      {"record into a device",
+       {"--record", "/dev/full"},
+       2,
+       "",
+       "glimmerbrand: cannot write --record /dev/full: it is a device; a recording is a regular "
+       "file"},
+      {"control bytes in an option",
+       {"--scale", "\x1b[2J"},
+       2,
+       "",
+       scaleProblem + "'\\x1B[2J'",
+       kGameUsage},
   };
   for (const Case& c : cases) Check(game, "glimmerbrand", c);
+
+  // A FIFO with no reader is refused at once instead of holding the start for ever (the child
+  // runner fails a run that hangs), and is left as it was.
+  const std::string fifo = MakeScratchDir("command-line-fifo") + "/play.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Check(game, "glimmerbrand",
+        {"record into a FIFO",
+         {"--record", fifo},
+         2,
+         "",
+         "glimmerbrand: cannot write --record " + fifo +
+             ": it is a FIFO; a recording is a regular file"});
+  struct stat info {};
+  EXPECT_TRUE(stat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
 }
 
 TEST(WindowCommandLine, GoodOptionsGetAsFarAsTheDisplay) {

@@ -47,10 +47,28 @@ TEST(Screenshots, GoIntoTheDesktopsPicturesFolder) {
       {"no such line", nullptr, "XDG_MUSIC_DIR=\"$HOME/Musik\"\n",
        "/home/brek/Pictures/glimmerbrand"},
       {"no file", nullptr, "", "/home/brek/Pictures/glimmerbrand"},
+      {"a relative variable is ignored", "shots", userDirs, "/home/brek/Bilder/glimmerbrand"},
+      {"a relative variable and no user-dirs", "shots", "", "/home/brek/Pictures/glimmerbrand"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PicturesFolder(c.variable, home, c.userDirs), c.folder);
+  }
+  // Without a home the folder is never a relative one (the data directory): only an absolute
+  // path given outright counts.
+  const Case homeless[] = {
+      {"an absolute variable", "/data/shots", userDirs, "/data/shots/glimmerbrand"},
+      {"$HOME in user-dirs.dirs", nullptr, userDirs, ""},
+      {"an absolute user-dirs line", nullptr, "XDG_PICTURES_DIR=\"/srv/pics\"\n",
+       "/srv/pics/glimmerbrand"},
+      {"a relative variable", "shots", "", ""},
+      {"nothing", nullptr, "", ""},
+  };
+  for (const std::string noHome : {"", "brek"}) {
+    for (const Case& c : homeless) {
+      SCOPED_TRACE(std::string(c.what) + " with HOME \"" + noHome + "\"");
+      EXPECT_EQ(PicturesFolder(c.variable, noHome, c.userDirs), c.folder);
+    }
   }
 }
 

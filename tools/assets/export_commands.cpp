@@ -7,6 +7,8 @@
 #include "export_sheets.h"
 #include "gfx/icon.h"
 #include "gfx/tiles.h"
+#include "output_file.h"
+#include "platform/error_line.h"
 #include "png_io.h"
 #include "source_text.h"
 #include "tool_error.h"
@@ -38,6 +40,11 @@ void ExportPicture(const std::string& dataDir, const std::string& name, const st
 // The palette as 16x16 swatches in an indexed PNG, and beside it as a GIMP palette (.gpl),
 // which GIMP, Aseprite and Krita load.
 void ExportPalette(const std::string& dataDir, const fs::path& out) {
+  // Both outputs are checked before either is written: a device named as OUT is refused, never
+  // written to nor written beside.
+  const fs::path gplPath = fs::path(out).replace_extension(".gpl");
+  CheckOutputPath(out);
+  CheckOutputPath(gplPath);
   GamePalette palette = LoadGamePalette(dataDir);
   WriteIndexedPng(out.string(), PaletteSheet(), palette.rgb, false);
   std::string gpl = "GIMP Palette\nName: Glimmerbrand nmedia.pal\nColumns: 16\n#\n";
@@ -47,7 +54,7 @@ void ExportPalette(const std::string& dataDir, const fs::path& out) {
                   palette.rgb[i] >> 8 & 0xFF, palette.rgb[i] & 0xFF, i);
     gpl += line;
   }
-  WriteFileBytes(fs::path(out).replace_extension(".gpl").string(), gpl);
+  WriteFileBytes(gplPath.string(), gpl);
 }
 
 std::string PictureFileName(std::string name) {
@@ -128,6 +135,6 @@ int RunExportAll(const CommandLine& line) {
              MapSheet(dataDir, std::string("maps/") + map + ".map"));
     ++written;
   }
-  std::printf("wrote %d PNG files to %s\n", written, out.string().c_str());
+  std::printf("wrote %d PNG files to %s\n", written, EscapeNonPrintable(out.string()).c_str());
   return 0;
 }

@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
   } catch (const ToolError& error) {
     std::fprintf(stderr, "glimmerbrand-assets: %s\n", error.what());
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "glimmerbrand-assets: %s\n", error.what());
+    // A library's message (a file system error quoting a path) is shown as the tool's own are.
+    std::fprintf(stderr, "glimmerbrand-assets: %s\n", ShownMessage(error.what()).c_str());
   }
   return 1;
 }
