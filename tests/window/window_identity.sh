@@ -2,7 +2,8 @@
 # StartupWMClass, so docks group it with its launcher and show its icon) whatever the program
 # file is called, and its icon
 # (_NET_WM_ICON) is the game's 64x64 icon, pixel for pixel the one the asset tool draws for the
-# install from the same pictures (ASSETS: the asset tool).
+# install from the same pictures (ASSETS: the asset tool). A class the player gives SDL in
+# SDL_VIDEO_X11_WMCLASS is kept.
 source "$(dirname "$0")/window_lib.sh"
 command -v xprop >/dev/null || fail "xprop is not installed (package x11-utils)"
 
@@ -29,4 +30,13 @@ xprop -id "$WIN" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr
 [ "$(wc -l <"$OUT/window_icon.txt")" -gt 2 ] || fail "the window has no icon: $(head -c 200 "$OUT/window_icon.txt")"
 cmp -s "$OUT/window_icon.txt" "$OUT/drawn_icon.txt" ||
   fail "the window's icon is not the drawn 64x64 icon (see $OUT/window_icon.txt, $OUT/drawn_icon.txt)"
-echo "ok: WM_CLASS glimmerbrand and the game's 64x64 icon on the window"
+kill "$GAME_PID"
+wait "$GAME_PID" 2>/dev/null
+GAME_PID=""
+
+# A class the player sets for SDL stays the player's.
+SDL_VIDEO_X11_WMCLASS=chosen-by-player start_game
+class=$(xprop -id "$WIN" WM_CLASS)
+[ "$class" = 'WM_CLASS(STRING) = "chosen-by-player", "chosen-by-player"' ] ||
+  fail "the player's SDL_VIDEO_X11_WMCLASS was not kept: $class"
+echo "ok: WM_CLASS glimmerbrand (or the player's own) and the game's 64x64 icon on the window"
