@@ -16,11 +16,11 @@
 #include "app/play_recorder.h"
 #include "app/start_directory.h"
 #include "app/window_options.h"
-#include "game/startup.h"
 #include "platform/error_line.h"
 #include "platform/runtime.h"
-#include "platform/sdl_desktop.h"
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_desktop.h"
+#include "platform/sdl/sdl_host.h"
+#include "start/run_game.h"
 
 namespace {
 
@@ -28,23 +28,16 @@ namespace {
 int PlayInWindow(SdlHost& host, std::string& hashLine) {
   // The game's own end returns the display to the console after this; the frame shown last is
   // the one before.
-  BeforeConsoleReturn = [&] { hashLine = DisplayHashLine(); };
-  int status = 0;
-  bool shown = false;
-  try {
-    host.OpenWindow();
-    shown = true;
-    Main();
-  } catch (const ProgramExit& end) {
-    status = end.status;
-  }
-  BeforeConsoleReturn = nullptr;
-  if (!shown) {
+  GameRunHooks hooks;
+  hooks.open = [&] { host.OpenWindow(); };
+  hooks.atEnd = [&] { hashLine = DisplayHashLine(); };
+  const GameRun run = RunGame(host, hooks);
+  if (!run.started) {
     hashLine.clear();  // no window, no frame: the display error says why
   } else if (hashLine.empty()) {
     hashLine = DisplayHashLine();  // the window was closed
   }
-  return status;
+  return run.status;
 }
 
 // The status of a recorded play: the game's own, or kRecordingIncompleteStatus for a play that
@@ -116,7 +109,6 @@ int RunWindowProgram(int argc, const char* const* argv) {
                 .scale = options.scale,
                 .integerScale = options.integerScale,
                 .squarePixels = options.squarePixels});
-  SetHost(&host);
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);
   OnKeyRead = nullptr;

@@ -1,12 +1,12 @@
 // The asset tool against the real sources and against small fixtures: data/ and the generated
 // character tables are what the sources make, bad sources are refused with file and line, and
 // pictures survive a trip out to PNG and back.
-#include <png.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "data_fixture.h"
+#include "support/test_pictures.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -173,14 +173,8 @@ TEST(AssetTool, ImportRefusesAColourOutsideThePalette) {
   WriteFiles(assets, {{"palette.txt", kSmallPalette}});
   ASSERT_EQ(RunAssetsTool({"build", assets, data}).status, 0);
   // Two pixels: default white, then a colour no palette entry has.
-  const uint8_t pixels[] = {0xFF, 0xFF, 0xFF, 0x12, 0x34, 0x56};
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = 2;
-  image.height = 1;
-  image.format = PNG_FORMAT_RGB;
   std::string png = MakeScratchDir("png-foreign") + "/point.png";
-  ASSERT_TRUE(png_image_write_to_file(&image, png.c_str(), 0, pixels, 0, nullptr));
+  WriteTestPng(png, {0, 2, 1, {0xFFFFFF, 0x123456}, {}});
   ToolRun run = RunAssetsTool({"import-picture", png, "point", assets, data});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("pixel (1, 0) has colour #123456, which is no entry of nmedia.pal"),

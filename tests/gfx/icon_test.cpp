@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gfx/icon.h"
+#include "platform/icon.h"
 #include "world_fixture.h"
 
 namespace {

@@ -13,9 +13,10 @@
 #include "platform/key_repeat.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
-#include "platform/sdl_host.h"
-#include "platform/sdl_keys.h"
-#include "platform/sdl_pictures_folder.h"
+#include "platform/screen_colour.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_pictures_folder.h"
 #include "support/test_support.h"
 #include "virtual_pad.h"
 
@@ -339,10 +340,7 @@ TEST_F(HostInput, F12WritesTheShownPictureAsAnIndexedPngOrSaysWhyNot) {
   const RgbImage shot = ReadPng(path);
   ASSERT_EQ(shot.width, 320);
   ASSERT_EQ(shot.height, 200);
-  auto rgb = [](int i) {
-    const Rgb c = GetPaletteEntry(static_cast<int16_t>(i));
-    return (uint32_t{Widen6To8(c.r)} << 16) | (uint32_t{Widen6To8(c.g)} << 8) | Widen6To8(c.b);
-  };
+  auto rgb = [](int i) { return PackRgb(GetPaletteEntry(static_cast<int16_t>(i))); };
   for (int x = 0; x < 256; ++x) EXPECT_EQ(shot.At(x, 0), rgb(x)) << x;
   EXPECT_EQ(shot.At(300, 100), rgb(200));
 

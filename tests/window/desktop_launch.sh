@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The installed game started as a desktop starts it: `gio launch` on its desktop entry (GAME is
 # the entry's path here), from a directory holding no data. The window it opens carries the
 # entry's StartupWMClass as its class, shows the title page, and the map after Enter.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Without a GPU (a virtual X server has none to offer) the game loads no GL driver: on the
 # title page, by default and with SDL_RENDER_DRIVER=software, no OpenGL library, software
 # rasteriser or LLVM is mapped into the process, and its resident size has never passed 48 MB

@@ -2,7 +2,7 @@
 // the window system offers, without a window.
 #include <gtest/gtest.h>
 
-#include "platform/sdl_present_choice.h"
+#include "platform/sdl/sdl_present_choice.h"
 
 namespace {
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # --aspect square turns the 4:3 correction off. With --integer-scale every game pixel is then
 # the same whole square at any window size: in a 1000x700 window the map's 320x200 picture is
 # 960x600 (3 times), centred with black around it, and exactly the game's own picture (its F12

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Holding an arrow key walks the hero on, and showing that walk costs little: over one second of
 # it the game (all its threads) uses well under a tenth of one processor. The figure is printed;
 # the case fails only above 25%, far past it, so a loaded machine cannot fail it. It runs once as

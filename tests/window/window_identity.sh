@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The window as the desktop sees it: its WM_CLASS is "glimmerbrand" (the desktop entry's
 # StartupWMClass, so docks group it with its launcher and show its icon) whatever the program
 # file is called, and its icon

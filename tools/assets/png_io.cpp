@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "output_file.h"
+#include "platform/png_file.h"
 #include "source_text.h"
 #include "tool_error.h"
 
@@ -58,76 +60,33 @@ void PngWarning(png_structp png, png_const_charp message) {
   }
 }
 
-void AppendToString(png_structp png, png_bytep data, size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
-}
+}  // namespace
 
-void NoFlush(png_structp) {}
-
-// Makes the PNG of 8-bit rows of `type`: RGB (3 bytes a pixel) or palette indices with
-// `palette`, whose entry 0 is fully transparent when `zeroTransparent`; `path` for messages.
-std::string EncodePng(const std::string& path, int width, int height, int type,
-                      const std::array<uint32_t, 256>& palette, bool zeroTransparent,
-                      const uint8_t* pixels) {
-  std::string encoded;
-  PngContext where{path};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &where, PngError, PngWarning);
-  png_infop info = png_create_info_struct(png);
-  try {
-    png_set_write_fn(png, &encoded, AppendToString, NoFlush);
-    png_set_IHDR(png, info, width, height, 8, type, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::array<png_color, 256> entries{};
-    png_byte clear = 0;
-    if (type == PNG_COLOR_TYPE_PALETTE) {
-      for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i] = {png_byte(palette[i] >> 16), png_byte(palette[i] >> 8), png_byte(palette[i])};
-      }
-      png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
-      if (zeroTransparent) {
-        png_set_tRNS(png, info, &clear, 1, nullptr);
-      }
-    }
-    png_write_info(png, info);
-    const size_t channels = type == PNG_COLOR_TYPE_PALETTE ? 1
-                            : type == PNG_COLOR_TYPE_RGBA  ? 4
-                                                           : 3;
-    size_t rowBytes = static_cast<size_t>(width) * channels;
-    for (int y = 0; y < height; ++y) {
-      png_write_row(png, pixels + static_cast<size_t>(y) * rowBytes);
-    }
-    png_write_end(png, nullptr);
-  } catch (...) {
-    png_destroy_write_struct(&png, &info);
-    throw;
-  }
-  png_destroy_write_struct(&png, &info);
-  return encoded;
-}
+namespace {
 
 // The PNG is made whole in memory, then written as one file that replaces the old whole.
-void WritePngRows(const std::string& path, int width, int height, int type,
-                  const std::array<uint32_t, 256>& palette, bool zeroTransparent,
-                  const uint8_t* pixels) {
+void WriteEncoded(const std::string& path, const EncodedPng& png) {
   CheckOutputPath(path);
-  WriteFileBytes(path, EncodePng(path, width, height, type, palette, zeroTransparent, pixels));
+  if (!png.problem.empty()) ToolFail(path + ": " + png.problem);
+  WriteFileBytes(path, png.bytes);
 }
 
 }  // namespace
 
 void WritePng(const std::string& path, const RgbImage& image) {
-  WritePngRows(path, image.width, image.height, PNG_COLOR_TYPE_RGB, {}, false, image.rgb.data());
+  WriteEncoded(path, EncodePng(RgbPicture{image.width, image.height, image.rgb}));
 }
 
 void WriteRgbaPng(const std::string& path, int width, int height,
                   const std::vector<uint8_t>& rgba) {
-  WritePngRows(path, width, height, PNG_COLOR_TYPE_RGBA, {}, false, rgba.data());
+  WriteEncoded(path, EncodePng(RgbaPicture{width, height, rgba}));
 }
 
 void WriteIndexedPng(const std::string& path, const IndexedImage& image,
                      const std::array<uint32_t, 256>& palette, bool zeroTransparent) {
-  WritePngRows(path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, palette, zeroTransparent,
-               image.indices.data());
+  const std::vector<uint32_t> entries(palette.begin(), palette.end());
+  WriteEncoded(path, EncodePng(IndexedPicture{image.width, image.height, image.indices, entries,
+                                              zeroTransparent}));
 }
 
 namespace {
