@@ -96,7 +96,7 @@ int RunWindowProgram(int argc, const char* const* argv) {
 
   // The desktop is asked only now, and only when a size was asked for.
   if (options.scale > 1) {
-    const int largest = LargestWindowScale();
+    const int largest = LargestWindowScale(options.squarePixels);
     if (largest > 0 && options.scale > largest) {
       if (recordFile) recordFile->Abandon();
       return Finish(WindowUsageError("--scale: " + std::to_string(options.scale) +
@@ -107,7 +107,8 @@ int RunWindowProgram(int argc, const char* const* argv) {
 
   SdlHost host({.fullscreen = options.fullscreen,
                 .scale = options.scale,
-                .integerScale = options.integerScale});
+                .integerScale = options.integerScale,
+                .squarePixels = options.squarePixels});
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);
   OnKeyRead = nullptr;

@@ -7,6 +7,9 @@
 
 inline constexpr int kShapeWidth = 320;
 inline constexpr int kShapeHeight = 240;
+// With square pixels (no 4:3 correction, when the player asks) the graphics mode's own 320x200
+// is the smallest size of whole pixels.
+inline constexpr int kSquareShapeHeight = 200;
 
 // The largest whole factor a picture is enlarged by before it is smoothed to its size: more
 // would cost memory and time and change nothing a player sees.
@@ -18,7 +21,9 @@ constexpr int WholeFactor(int source, int screen) {
   return std::clamp((screen + source - 1) / source, 1, kMaxWholeFactor);
 }
 
-// The largest N for which N x 320x240 fits in `width` x `height`; 0 when not even once.
-constexpr int WholeMultiplesIn(int width, int height) {
-  return std::min(width / kShapeWidth, height / kShapeHeight);
+// The largest N for which N x the unit (320x240 unless given) fits in `width` x `height`; 0 when
+// not even once.
+constexpr int WholeMultiplesIn(int width, int height, int unitWidth = kShapeWidth,
+                               int unitHeight = kShapeHeight) {
+  return std::min(width / unitWidth, height / unitHeight);
 }

@@ -33,6 +33,17 @@ Prepared Prepare(const RgbPicture& picture) {
   return p;
 }
 
+Prepared Prepare(const RgbaPicture& picture) {
+  Prepared p;
+  p.problem = SizeProblem(picture.width, picture.height, picture.rgba.size(), 4);
+  p.image.version = PNG_IMAGE_VERSION;
+  p.image.width = static_cast<png_uint_32>(picture.width);
+  p.image.height = static_cast<png_uint_32>(picture.height);
+  p.image.format = PNG_FORMAT_RGBA;
+  p.pixels = picture.rgba.data();
+  return p;
+}
+
 Prepared Prepare(const IndexedPicture& picture) {
   Prepared p;
   p.problem = SizeProblem(picture.width, picture.height, picture.indices.size(), 1);
@@ -83,6 +94,7 @@ std::string WriteFile(const std::string& path, Prepared p) {
 
 EncodedPng EncodePng(const RgbPicture& picture) { return Encode(Prepare(picture)); }
 EncodedPng EncodePng(const IndexedPicture& picture) { return Encode(Prepare(picture)); }
+EncodedPng EncodePng(const RgbaPicture& picture) { return Encode(Prepare(picture)); }
 
 std::string WritePngFile(const std::string& path, const RgbPicture& picture) {
   return WriteFile(path, Prepare(picture));

@@ -12,6 +12,11 @@ struct RgbPicture {
   int width = 0, height = 0;
   const std::vector<uint8_t>& rgb;
 };
+// The PNG of `rgba` (4 bytes a pixel: red, green, blue, alpha), 8-bit RGBA.
+struct RgbaPicture {
+  int width = 0, height = 0;
+  const std::vector<uint8_t>& rgba;
+};
 // The PNG of `indices` (one byte a pixel), 8-bit indexed with `palette` (0xRRGGBB each, 1 to
 // 256 of them); entry 0 is fully transparent when `zeroTransparent`.
 struct IndexedPicture {
@@ -28,6 +33,7 @@ struct EncodedPng {
 };
 EncodedPng EncodePng(const RgbPicture& picture);
 EncodedPng EncodePng(const IndexedPicture& picture);
+EncodedPng EncodePng(const RgbaPicture& picture);
 
 // Writes the picture to `path`. Returns why it could not, empty when written.
 std::string WritePngFile(const std::string& path, const RgbPicture& picture);

@@ -258,3 +258,36 @@ TEST(AssetTool, BuildRefusesStrandingMapsNamingFileAndCell) {
     EXPECT_FALSE(fs::exists(data + "/maps")) << c.what << ": a refused build writes nothing";
   }
 }
+
+// export-icon draws the install's icons: the game's pictures at each size, and a size or data
+// directory it cannot draw refused with the reason.
+TEST(AssetTool, ExportIconWritesTheIconAtItsSizeAndRefusesWhatItCannotDraw) {
+  const std::string data = MakeScratchDir("icon-data"), out = MakeScratchDir("icon-out");
+  for (const char* name : {"nmedia.pal", "tiles/yf1.mdt", "tiles/grass1.mdt"}) {
+    fs::create_directories((fs::path(data) / name).parent_path());
+    fs::copy_file(fs::path(GLIMMER_DATA_DIR) / name, fs::path(data) / name);
+  }
+  for (int size : {16, 48}) {
+    const std::string png = out + "/icon-" + std::to_string(size) + ".png";
+    ToolRun run = RunAssetsTool({"export-icon", data, std::to_string(size), png});
+    ASSERT_EQ(run.status, 0) << run.output;
+    RgbImage icon = ReadPng(png);
+    EXPECT_EQ(icon.width, size);
+    EXPECT_EQ(icon.height, size);
+  }
+  struct Case {
+    std::string dataDir, size, message;
+  };
+  const Case refused[] = {
+      {data, "15", "the icon's SIZE must be a number of pixels from 16 to 1024"},
+      {data, "2048", "from 16 to 1024, not \"2048\""},
+      {data, "64px", "not \"64px\""},
+      {out, "64", out + ": cannot draw the icon"},
+  };
+  for (const Case& c : refused) {
+    ToolRun run = RunAssetsTool({"export-icon", c.dataDir, c.size, out + "/x.png"});
+    EXPECT_EQ(run.status, 1) << c.dataDir << " " << c.size;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(out + "/x.png"));
+  }
+}

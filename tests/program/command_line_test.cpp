@@ -94,6 +94,12 @@ TEST(WindowCommandLine, EachOptionProblemEndsBeforeAWindowOpens) {
        "",
        "glimmerbrand: The following argument was not expected: maps",
        kGameUsage},
+      {"an aspect other than 4:3 or square",
+       {"--aspect", "16:10"},
+       2,
+       "",
+       "glimmerbrand: --aspect: 16:10 not in {4:3,square}",
+       kGameUsage},
       // A file the command line names that cannot be used: its line alone, no usage.
       {"data to a missing directory",
        {"--data", kMissing},
@@ -141,8 +147,9 @@ TEST(WindowCommandLine, GoodOptionsGetAsFarAsTheDisplay) {
   const std::string game = GLIMMER_GAME;
   if (game.empty()) GTEST_SKIP() << "the window program is not built";
   const std::string record = MakeScratchDir("command-line-record") + "/play.txt";
-  const ChildRun outcome = RunProgram(game, {"--data", GLIMMER_DATA_DIR, "--fullscreen", "--scale",
-                                             "2", "--integer-scale", "--record", record, "--hash"});
+  const ChildRun outcome =
+      RunProgram(game, {"--data", GLIMMER_DATA_DIR, "--fullscreen", "--scale", "2",
+                        "--integer-scale", "--aspect", "square", "--record", record, "--hash"});
   EXPECT_EQ(outcome.status, 5) << outcome.err;
   EXPECT_EQ(outcome.err.find("usage:"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.out.find("frame hash"), std::string::npos) << "no window, no frame hash";

@@ -8,6 +8,7 @@
 #include "gfx/tiles.h"
 #include "output_file.h"
 #include "platform/error_line.h"
+#include "platform/icon.h"
 #include "png_io.h"
 #include "source_text.h"
 #include "tool_error.h"
@@ -68,6 +69,24 @@ std::string PictureFileName(std::string name) {
 int RunExportPicture(const CommandLine& line) {
   ExportPicture(line.arguments[0], PictureFileName(line.arguments[1]), line.arguments[2],
                 line.scale ? line.scale : 8);
+  return 0;
+}
+
+int RunExportIcon(const CommandLine& line) {
+  const std::string& dataDir = line.arguments[0];
+  const std::string& text = line.arguments[1];
+  const int size = text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 4
+                       ? std::stoi(text)
+                       : 0;
+  if (size < 16 || size > kLargestPng) {
+    ToolFail("the icon's SIZE must be a number of pixels from 16 to 1024, not \"" + text + "\"");
+  }
+  const std::optional<IconImage> icon = IconFromData(dataDir, size);
+  if (!icon) {
+    ToolFail(dataDir + ": cannot draw the icon: tiles/" + kIconHero + ", tiles/" + kIconGround +
+             " or nmedia.pal is missing or no well-formed picture or palette");
+  }
+  WriteRgbaPng(line.arguments[2], icon->size, icon->size, icon->rgba);
   return 0;
 }
 

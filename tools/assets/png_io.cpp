@@ -77,6 +77,11 @@ void WritePng(const std::string& path, const RgbImage& image) {
   WriteEncoded(path, EncodePng(RgbPicture{image.width, image.height, image.rgb}));
 }
 
+void WriteRgbaPng(const std::string& path, int width, int height,
+                  const std::vector<uint8_t>& rgba) {
+  WriteEncoded(path, EncodePng(RgbaPicture{width, height, rgba}));
+}
+
 void WriteIndexedPng(const std::string& path, const IndexedImage& image,
                      const std::array<uint32_t, 256>& palette, bool zeroTransparent) {
   const std::vector<uint32_t> entries(palette.begin(), palette.end());

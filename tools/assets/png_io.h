@@ -20,6 +20,9 @@ struct RgbImage {
 
 void WritePng(const std::string& path, const RgbImage& image);
 
+// An 8-bit RGBA PNG of WIDTH x HEIGHT pixels, 4 bytes each.
+void WriteRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
 struct IndexedImage {
   int width = 0;
   int height = 0;

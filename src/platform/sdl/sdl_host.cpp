@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/error_line.h"
+#include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window_loss.h"
 #include "platform/steady_clock.h"
@@ -89,6 +90,7 @@ SdlHost::~SdlHost() {
 
 void SdlHost::OpenWindow() {
   InstallWindowLossHandler();
+  NameWindowForDesktop();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) NoDisplay(SDL_GetError());
   if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
     NoDisplay(WindowSystemErrors().c_str());

@@ -3,9 +3,19 @@
 
 #include <SDL.h>
 
-// The picture's place in an output of `width` x `height`: the largest 4:3 rectangle, or with
-// `wholeMultiples` the largest whole multiple of 320x240 (at least 320x240), centred.
-SDL_Rect PictureBox(int width, int height, bool wholeMultiples);
+#include "platform/picture_shape.h"
+
+// How the picture fills the output: the shape of its box (4:3 as 320x240, or with square pixels
+// the picture's own size) and whether only whole multiples of that size are used.
+struct PictureFit {
+  int shapeWidth = kShapeWidth, shapeHeight = kShapeHeight;
+  bool wholeMultiples = false;
+};
+
+// The picture's place in an output of `width` x `height`: the largest rectangle of the fit's
+// shape, or with its `wholeMultiples` the largest whole multiple of the shape's size (at least
+// that size), centred.
+SDL_Rect PictureBox(int width, int height, const PictureFit& fit);
 
 // The four bars around `box` in an output of `width` x `height`, some of them empty.
 struct Borders {

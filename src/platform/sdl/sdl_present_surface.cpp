@@ -43,7 +43,7 @@ bool SurfacePath::Usable(SDL_Window* window) {
 
 bool SurfacePath::Show(SDL_Window* window, const ActivePicture& picture,
                        const DisplayPalette& palette, const ShownPicture::Change& change,
-                       bool wholeMultiples) {
+                       const PictureFit& fit) {
   const int64_t start = SteadyNanos();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || surface->format->BytesPerPixel != 4) return false;
@@ -55,7 +55,7 @@ bool SurfacePath::Show(SDL_Window* window, const ActivePicture& picture,
     parts_.present = SteadyNanos() - start - parts_.scale;
     return true;
   }
-  const SDL_Rect box = PictureBox(surface->w, surface->h, wholeMultiples);
+  const SDL_Rect box = PictureBox(surface->w, surface->h, fit);
   ScreenColoursOf(palette, surface->format, colours_);
   const int64_t converted = SteadyNanos();
   parts_.colours = converted - start;
@@ -82,11 +82,11 @@ bool SurfacePath::Show(SDL_Window* window, const ActivePicture& picture,
   return true;
 }
 
-int64_t SurfacePath::ShowCopiedFrame(SDL_Window* window, bool wholeMultiples) {
+int64_t SurfacePath::ShowCopiedFrame(SDL_Window* window, const PictureFit& fit) {
   const int64_t start = SteadyNanos();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || surface->format->BytesPerPixel != 4) return -1;
-  const SDL_Rect box = PictureBox(surface->w, surface->h, wholeMultiples);
+  const SDL_Rect box = PictureBox(surface->w, surface->h, fit);
   const size_t rowBytes = static_cast<size_t>(box.w) * 4;
   copiedFrame_.resize(static_cast<size_t>(box.w) * box.h, 0xFF406080u);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return -1;

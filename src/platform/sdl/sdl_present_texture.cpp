@@ -64,7 +64,7 @@ void TexturePath::Upload(const ActivePicture& picture, const DisplayPalette& pal
 }
 
 void TexturePath::Show(const ActivePicture& picture, const DisplayPalette& palette,
-                       bool wholeMultiples) {
+                       const PictureFit& fit) {
   parts_ = {};
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -77,7 +77,7 @@ void TexturePath::Show(const ActivePicture& picture, const DisplayPalette& palet
   const int64_t drawing = SteadyNanos();
   int outWidth = 0, outHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight);
-  const SDL_Rect box = PictureBox(outWidth, outHeight, wholeMultiples);
+  const SDL_Rect box = PictureBox(outWidth, outHeight, fit);
   // The picture covers its box; only the bars beside or above and below it need black.
   for (const SDL_Rect& border : BordersAround(box, outWidth, outHeight).bars) {
     if (border.w > 0 && border.h > 0) SDL_RenderFillRect(renderer_, &border);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/sdl/sdl_picture_box.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sharp_scaler.h"
 #include "platform/shown_picture.h"
@@ -12,7 +13,7 @@ class TexturePath {
  public:
   bool Create(SDL_Window* window);  // false when SDL could make no renderer
   bool Ready() const { return renderer_ != nullptr; }
-  void Show(const ActivePicture& picture, const DisplayPalette& palette, bool wholeMultiples);
+  void Show(const ActivePicture& picture, const DisplayPalette& palette, const PictureFit& fit);
   const PresentParts& LastParts() const { return parts_; }
   // The renderer lost its device and the textures with it; they are made again at the next show.
   void DropTextures();

@@ -1,52 +1,58 @@
 // The window host's window and picture: the window's size, the choice of how frames reach the
 // screen, and which frames must be shown at all. Both graphics modes are shown at 4:3 (the shape
-// of the monitors they were made for), each pixel a crisp block; see sharp_scaler.h.
+// of the monitors they were made for), or with square pixels when asked, each pixel a crisp
+// block; see sharp_scaler.h.
 #include "platform/sdl/sdl_video.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
+#include "platform/icon.h"
 #include "platform/picture_shape.h"
+#include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_picture_box.h"
 #include "platform/sdl/sdl_present_choice.h"
 
 namespace {
 
-// The window's first size: `scale` times 320x240, or by default the largest whole multiple of
-// 320x240 that fits the desktop, at most three times.
-void FirstWindowSize(int scale, int& width, int& height) {
+// The window's first size: `scale` times the unit (320x240, or 320x200 with square pixels), or
+// by default the largest whole multiple of it that fits the desktop, at most three times.
+void FirstWindowSize(int scale, int unitHeight, int& width, int& height) {
   int factor = scale;
   if (factor <= 0) {
     factor = 3;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      factor = std::clamp(WholeMultiplesIn(usable.w, usable.h), 1, 3);
+      factor = std::clamp(WholeMultiplesIn(usable.w, usable.h, kShapeWidth, unitHeight), 1, 3);
     }
   }
   width = kShapeWidth * factor;
-  height = kShapeHeight * factor;
+  height = unitHeight * factor;
 }
 
-// The largest 4:3 rectangle centred in the output.
-SDL_Rect LetterBox(int width, int height) {
+// The largest rectangle of the fit's shape centred in the output.
+SDL_Rect LetterBox(int width, int height, const PictureFit& fit) {
   SDL_Rect box{0, 0, width, height};
-  if (static_cast<int64_t>(width) * 3 > static_cast<int64_t>(height) * 4) {
-    box.w = height * 4 / 3;
+  if (static_cast<int64_t>(width) * fit.shapeHeight >
+      static_cast<int64_t>(height) * fit.shapeWidth) {
+    box.w = static_cast<int>(static_cast<int64_t>(height) * fit.shapeWidth / fit.shapeHeight);
   } else {
-    box.h = width * 3 / 4;
+    box.h = static_cast<int>(static_cast<int64_t>(width) * fit.shapeHeight / fit.shapeWidth);
   }
   box.x = (width - box.w) / 2;
   box.y = (height - box.h) / 2;
   return box;
 }
 
-// The largest whole multiple of 320x240 centred in the output (at least 320x240).
-SDL_Rect WholeMultipleBox(int width, int height) {
-  const int factor = std::max(1, WholeMultiplesIn(width, height));
-  const int w = kShapeWidth * factor, h = kShapeHeight * factor;
+// The largest whole multiple of the fit's size centred in the output (at least that size).
+SDL_Rect WholeMultipleBox(int width, int height, const PictureFit& fit) {
+  const int factor = std::max(1, WholeMultiplesIn(width, height, fit.shapeWidth, fit.shapeHeight));
+  const int w = fit.shapeWidth * factor, h = fit.shapeHeight * factor;
   return SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
 }
 
@@ -92,8 +98,8 @@ bool ChooseSurface(SDL_Window* window) {
 
 }  // namespace
 
-SDL_Rect PictureBox(int width, int height, bool wholeMultiples) {
-  return wholeMultiples ? WholeMultipleBox(width, height) : LetterBox(width, height);
+SDL_Rect PictureBox(int width, int height, const PictureFit& fit) {
+  return fit.wholeMultiples ? WholeMultipleBox(width, height, fit) : LetterBox(width, height, fit);
 }
 
 Borders BordersAround(const SDL_Rect& box, int width, int height) {
@@ -106,8 +112,9 @@ Borders BordersAround(const SDL_Rect& box, int width, int height) {
 }
 
 bool SdlVideo::Open() {
+  const int unitHeight = options_.squarePixels ? kSquareShapeHeight : kShapeHeight;
   int width = 0, height = 0;
-  FirstWindowSize(options_.scale, width, height);
+  FirstWindowSize(options_.scale, unitHeight, width, height);
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Glimmerbrand", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
@@ -117,7 +124,8 @@ bool SdlVideo::Open() {
   useSurface_ = ChooseSurface(window_);
   // The window surface is the window system's own framebuffer, never a renderer's texture.
   if (useSurface_) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetWindowMinimumSize(window_, kShapeWidth, kShapeHeight);
+  SDL_SetWindowMinimumSize(window_, kShapeWidth, unitHeight);
+  SetIcon();
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
     refreshNanos_ = 1'000'000'000 / mode.refresh_rate;
@@ -126,6 +134,31 @@ bool SdlVideo::Open() {
   if (useSurface_ && SurfacePath::Usable(window_)) return true;
   useSurface_ = false;
   return texture_.Create(window_);
+}
+
+void SdlVideo::SetIcon() {
+  // Drawn from the pictures of the directory the game started in, as the installed icons are
+  // drawn from the installed data; without them the window goes without.
+  const std::optional<IconImage> icon = IconFromData(".", kWindowIconSize);
+  if (!icon) return;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->rgba.data()), icon->size,
+                                         icon->size, 32, icon->size * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+}
+
+PictureFit SdlVideo::Fit(const ActivePicture& picture) const {
+  PictureFit fit;
+  fit.wholeMultiples = options_.integerScale;
+  // At 4:3 every mode fills the same 4:3 box; with square pixels each mode has its own shape,
+  // its own width and height in pixels.
+  if (options_.squarePixels) {
+    fit.shapeWidth = picture.pixels ? picture.width : kShapeWidth;
+    fit.shapeHeight = picture.pixels ? picture.height : kSquareShapeHeight;
+  }
+  return fit;
 }
 
 void SdlVideo::Start() {
@@ -179,8 +212,8 @@ void SdlVideo::Render() {
   const ActivePicture picture = PictureOfActiveMode();
   const ShownPicture::Change change = shown_.Take(picture, mustRedraw_);
   mustRedraw_ = false;
-  const bool wholeMultiples = options_.integerScale;
-  if (useSurface_ && surface_.Show(window_, picture, shown_.Palette(), change, wholeMultiples)) {
+  const PictureFit fit = Fit(picture);
+  if (useSurface_ && surface_.Show(window_, picture, shown_.Palette(), change, fit)) {
     return;
   }
   if (useSurface_) {
@@ -188,12 +221,12 @@ void SdlVideo::Render() {
     useSurface_ = false;
     if (!texture_.Create(window_)) return;
   }
-  texture_.Show(picture, shown_.Palette(), wholeMultiples);
+  texture_.Show(picture, shown_.Palette(), fit);
 }
 
 int64_t SdlVideo::ShowCopiedFrame() {
   if (!useSurface_) return -1;
-  const int64_t wall = surface_.ShowCopiedFrame(window_, options_.integerScale);
+  const int64_t wall = surface_.ShowCopiedFrame(window_, Fit(PictureOfActiveMode()));
   if (wall >= 0) mustRedraw_ = true;  // the picture shown is not the game's
   return wall;
 }

@@ -15,8 +15,10 @@
 // How the window shows the picture, chosen by the window program before the window opens.
 struct SdlVideoOptions {
   bool fullscreen = false;    // start on the whole desktop (Alt+Enter still toggles)
-  int scale = 0;              // window of scale x 320x240; 0: the largest whole one up to 3
-  bool integerScale = false;  // picture at a whole multiple of 320x240 only, black around it
+  int scale = 0;              // window of scale x the unit; 0: the largest whole one up to 3
+  bool integerScale = false;  // picture at a whole multiple of the unit only, black around it
+  bool squarePixels = false;  // no 4:3 correction: each pixel square; the unit is 320x200, not
+                              // 320x240
 };
 
 class SdlVideo {
@@ -58,6 +60,10 @@ class SdlVideo {
  private:
   bool CreateWindow();
   void Render();
+  // How the active picture fills the window, as the options ask.
+  PictureFit Fit(const ActivePicture& picture) const;
+  // The game's icon on the window, drawn from the data directory's pictures.
+  void SetIcon();
 
   SdlVideoOptions options_;
   bool ready_ = false;
