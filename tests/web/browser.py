@@ -228,6 +228,21 @@ class Browser:
                       " && g.polls > %d; })()" % after_polls, timeout,
                       "the game to wait for a key")
 
+    def wait_settled(self, timeout=30):
+        """Waits until the game waits for a key with the canvas showing the picture as it stands
+        and has not polled again for a tenth of a second: whatever was sent has been taken in.
+        (An idle page's key poll sleeps until a key comes, so no new poll is to be waited for.)"""
+        idle = "(() => { const g = Module.glimmer; return g.waiting && !g.framePending; })()"
+        deadline = time.monotonic() + timeout
+        while True:
+            self.wait_for(idle, max(0.1, deadline - time.monotonic()), "the game to settle")
+            polls = self.polls()
+            time.sleep(0.1)
+            if self.evaluate(idle) and self.polls() == polls:
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for the game to settle")
+
     def press(self, token):
         key, code, vk, text = key_event(token)
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
