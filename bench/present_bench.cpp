@@ -5,22 +5,17 @@
 #include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/picture_shape.h"
 #include "platform/runtime.h"
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/steady_clock.h"
 
 namespace {
-
-int64_t WallNanos() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 int64_t CpuNanos() {
   timespec t{};
@@ -64,21 +59,21 @@ void MakeChange(Change change, int frame) {
 
 struct Timing {
   double wall = 0, cpu = 0;  // per frame: median wall, mean process CPU
-  SdlHost::PresentParts parts;
+  PresentParts parts;
 };
 
 Timing ShowFrames(SdlHost& host, Change change, int frames) {
   std::vector<int64_t> walls;
-  SdlHost::PresentParts sum;
+  PresentParts sum;
   int64_t cpu = 0;
   for (int f = 0; f < frames; ++f) {
     MakeChange(change, f);
     host.PumpEvents();
-    const int64_t wall0 = WallNanos(), cpu0 = CpuNanos();
-    host.ShowNow();
+    const int64_t wall0 = SteadyNanos(), cpu0 = CpuNanos();
+    host.Video().ShowNow(host.NowNanos());
     cpu += CpuNanos() - cpu0;
-    walls.push_back(WallNanos() - wall0);
-    const SdlHost::PresentParts& p = host.LastPresentParts();
+    walls.push_back(SteadyNanos() - wall0);
+    const PresentParts& p = host.Video().LastPresentParts();
     sum.colours += p.colours;
     sum.scale += p.scale;
     sum.upload += p.upload;
@@ -97,7 +92,7 @@ Timing FloorFrames(SdlHost& host, int frames) {
   for (int f = 0; f < frames; ++f) {
     host.PumpEvents();
     const int64_t cpu0 = CpuNanos();
-    const int64_t wall = host.ShowCopiedFrame();
+    const int64_t wall = host.Video().ShowCopiedFrame();
     cpu += CpuNanos() - cpu0;
     if (wall < 0) return {};
     walls.push_back(wall);
@@ -125,7 +120,8 @@ void BenchPath(const char* asked, int scale, int frames) {
   for (int i = 0; i < kFrameBytes; ++i) Screen[i] = static_cast<uint8_t>(i * 7 + i / 320);
   ShowFrames(host, Change::Everything, 20);  // warm up: sizes settle, caches fill
   std::printf("\n%s, window %dx%d (SDL_FRAMEBUFFER_ACCELERATION %s)\n",
-              host.PresentPathName().c_str(), 320 * scale, 240 * scale, asked ? asked : "unset");
+              host.Video().PathName().c_str(), kShapeWidth * scale, kShapeHeight * scale,
+              asked ? asked : "unset");
   std::printf("  %-28s %9s %9s | %8s %8s %8s %8s  (us, mean)\n", "frame that changes", "wall us",
               "CPU us", "colours", "scale", "upload", "present");
   double walk = 0, walkCpu = 0;

@@ -11,7 +11,7 @@
 #include "gfx/primitives.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 
 namespace {

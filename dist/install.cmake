@@ -1,6 +1,6 @@
 # Installing and packaging: the three programs, the data under share/glimmerbrand (where the
-# installed window program starts), the desktop entry, the AppStream metainfo, two icons drawn
-# from the game's own pictures, the man page, and a Debian package through CPack.
+# installed window program starts), the desktop entry, the AppStream metainfo, icons from 16 to
+# 256 pixels drawn from the game's own pictures, the man page, and a Debian package through CPack.
 set(GLIMMER_APP_ID io.github.glimmerbrand.Glimmerbrand)
 set(dist ${PROJECT_SOURCE_DIR}/dist)
 set(generated ${PROJECT_BINARY_DIR}/dist)
@@ -29,33 +29,30 @@ add_custom_command(OUTPUT ${compressed}
   COMMAND ${GZIP} -9nkf ${pages} ${generated}/changelog
   DEPENDS ${pages} ${generated}/changelog)
 
-# The icons: Brek facing the player on a grass cell, the game's own 16x16 pictures enlarged 4
-# and 16 times by the asset tool (sharp pixels, as in the game), put together by ImageMagick.
-find_program(GLIMMER_CONVERT convert)
+# The icons: Brek facing the player, drawn for each size from the game's own 16x16 pictures
+# enlarged by whole factors (sharp pixels, as in the game) by the asset tool, through the same
+# drawing the window's icon comes from.
 set(icons)
-if(GLIMMER_CONVERT)
-  foreach(size 64 256)
-    math(EXPR factor "${size} / 16")
-    set(icon ${generated}/icon-${size}.png)
-    add_custom_command(OUTPUT ${icon}
-      COMMAND glimmerbrand-assets export-picture ${PROJECT_SOURCE_DIR}/data grass1.mdt
-              ${generated}/grass-${size}.png --scale ${factor}
-      COMMAND glimmerbrand-assets export-picture ${PROJECT_SOURCE_DIR}/data yf1.mdt
-              ${generated}/hero-${size}.png --scale ${factor}
-      COMMAND ${GLIMMER_CONVERT} ${generated}/grass-${size}.png ${generated}/hero-${size}.png
-              -composite -strip -define png:color-type=6 ${icon}
-      DEPENDS glimmerbrand-assets ${PROJECT_SOURCE_DIR}/data/tiles/grass1.mdt
-              ${PROJECT_SOURCE_DIR}/data/tiles/yf1.mdt ${PROJECT_SOURCE_DIR}/data/nmedia.pal)
-    list(APPEND icons ${icon})
-    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME ${GLIMMER_APP_ID}.png)
-  endforeach()
-else()
-  message(WARNING "ImageMagick's convert is missing: the install has no icons")
-endif()
+foreach(size 16 32 48 64 128 256)
+  set(icon ${generated}/icon-${size}.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND glimmerbrand-assets export-icon ${PROJECT_SOURCE_DIR}/data ${size} ${icon}
+    DEPENDS glimmerbrand-assets ${PROJECT_SOURCE_DIR}/data/tiles/grass1.mdt
+            ${PROJECT_SOURCE_DIR}/data/tiles/yf1.mdt ${PROJECT_SOURCE_DIR}/data/nmedia.pal)
+  list(APPEND icons ${icon})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${GLIMMER_APP_ID}.png)
+endforeach()
 add_custom_target(glimmer_dist ALL DEPENDS ${icons} ${compressed})
 
-install(FILES ${dist}/${GLIMMER_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry, written at install time with the program's full path (see the script).
+install(CODE "
+  set(GLIMMER_DESKTOP_SOURCE [[${dist}/${GLIMMER_APP_ID}.desktop]])
+  set(GLIMMER_DESKTOP_BUILT [[${generated}/${GLIMMER_APP_ID}.desktop]])
+  set(GLIMMER_DESKTOP_BINDIR [[${GLIMMER_INSTALL_BINDIR}]])
+  set(GLIMMER_DESKTOP_DIR [[${CMAKE_INSTALL_DATADIR}/applications]])
+")
+install(SCRIPT ${dist}/install_desktop_entry.cmake)
 install(FILES ${generated}/${GLIMMER_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${generated}/glimmerbrand.6.gz ${generated}/glimmerbrand-replay.6.gz

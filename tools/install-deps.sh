@@ -1,25 +1,49 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Glimmerbrand needs to build, play and test, and only those that
-# are missing, so it is quick when everything is there. Prints one line per missing package;
-# apt's own output goes to a log file named in that line.
-#   tools/install-deps.sh              the packages listed below
-#   tools/install-deps.sh PACKAGE...   only the packages named
+# Installs the Debian packages Glimmerbrand needs, and only those that are missing, so it is quick
+# when everything is there. Prints one line per missing package; apt's own output goes to a log
+# file named in that line.
+#   tools/install-deps.sh                 the player's set and the developers' set
+#   tools/install-deps.sh --player        the player's set only: what tools/play.sh needs
+#   tools/install-deps.sh --list [--player]  print the packages of those sets, one a line
+#   tools/install-deps.sh PACKAGE...      only the packages named
 set -uo pipefail
 
-packages=(
-  build-essential cmake pkg-config clang libclang-rt-dev
-  libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
-  libxml2-dev nlohmann-json3-dev tiled
-  libcli11-dev desktop-file-utils appstream lintian dpkg-dev man-db
+# What a player needs to build the game, its runner and the asset tool, and play: a compiler
+# (build-essential brings dpkg-dev, whose dpkg-buildflags the Release build's hardening comes
+# from), CMake, SDL2 and Xlib for the window, libpng, CLI11, and libxml2 and nlohmann-json for
+# the asset tool and the runner's snapshots.
+player=(
+  build-essential dpkg-dev cmake pkg-config
+  libsdl2-dev libx11-dev libpng-dev libcli11-dev libxml2-dev nlohmann-json3-dev
 )
+# What the tests, the sanitizer and fuzz builds, the Tiled checks, the package checks and the
+# format and shell checks add.
+developer=(
+  clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils libglib2.0-bin imagemagick tiled
+  desktop-file-utils appstream lintian man-db clang-format shellcheck
+)
+packages=("${player[@]}" "${developer[@]}")
+list=0
+if [ "${1:-}" = "--list" ]; then list=1; shift; fi
+if [ "${1:-}" = "--player" ]; then
+  packages=("${player[@]}")
+  shift
+fi
 (($# == 0)) || packages=("$@")
+if ((list)); then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
+# One dpkg-query for all of them: the installed ones, then the rest are missing.
+present=" $(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null |
+            sed -n 's/^installed //p' | tr '\n' ' ') "
 missing=()
 for p in "${packages[@]}"; do
-  installed "$p" || missing+=("$p")
+  [[ $present == *" $p "* ]] || missing+=("$p")
 done
 ((${#missing[@]} > 0)) || exit 0
 

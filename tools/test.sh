@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs every test in named stages: the normal suite (unit tests, scripted plays, data
 # checks and the real-window tests under Xvfb), the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short smoke run of every fuzz target. Every stage runs even
-# when an earlier one failed; the last line is the totals, `tests: N passed, N failed`, and the
-# exit status is non-zero when anything failed.
+# UndefinedBehaviorSanitizer, a short smoke run of every fuzz target, and the house rules: the
+# layering and source lists (tools/house-rules.sh), the layout of every C++ file by .clang-format,
+# and shellcheck over the shell scripts. Every stage runs even when an earlier one failed; the
+# last line is the totals, `tests: N passed, N failed`, and the exit status is non-zero when
+# anything failed.
 #   tools/test.sh          every stage
-#   tools/test.sh --quick  the stages marked quick (the normal suite)
+#   tools/test.sh --quick  the stages marked quick (all but the sanitizers and the fuzzers)
 #   tools/test.sh --help   this usage
 #
 # Adding a stage is one line in the table at the bottom:
@@ -36,7 +38,7 @@ for argument in "$@"; do
 done
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 jobs=$(nproc)
 
 passed=0 failed=0 skipped=0
@@ -111,6 +113,27 @@ prepare_web() {
 
 fuzz_smoke() { "$root/tools/fuzz.sh" 20; }
 
+# Every C++ file git tracks as the repository's .clang-format lays it out; lists the files it
+# would change.
+format_check() {
+  local file status=0
+  while IFS= read -r file; do
+    if ! clang-format --dry-run --Werror "$file" >/dev/null 2>&1; then
+      echo "format: $file is not laid out as .clang-format says (clang-format -i $file)"
+      status=1
+    fi
+  done < <(git -C "$root" ls-files -- '*.cpp' '*.h')
+  return "$status"
+}
+
+# The shell scripts of the tools, the CI, the tests and the benchmarks, at shellcheck's warning
+# level.
+shell_check() {
+  local scripts=()
+  mapfile -t scripts < <(git -C "$root" ls-files -- 'tools/*.sh' '.ci/run' 'tests/*.sh' 'bench/*.sh')
+  shellcheck -S warning -x "${scripts[@]}"
+}
+
 # The sum of the numbers on standard input, one a line; nothing when there are none.
 sum_lines() { awk '{ s += $1; n++ } END { if (n) print s }'; }
 
@@ -180,6 +203,9 @@ stage package  quick "cpack lintian appstreamcli desktop-file-validate Xvfb" too
 stage web      quick ""              label_suite web
 stage sanitize full  "clang clang++" sanitizer_suite
 stage fuzz     full  "clang clang++" fuzz_smoke
+stage house    quick "git"           tools/house-rules.sh
+stage format   quick "git clang-format" format_check
+stage shellcheck quick "git shellcheck" shell_check
 
 for i in "${!stage_names[@]}"; do run_stage "$i"; done
 

@@ -11,7 +11,7 @@
 #include "gfx/tiles.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "platform/web_host.h"
+#include "platform/web/web_host.h"
 
 namespace {
 

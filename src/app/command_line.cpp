@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "platform/error_line.h"
+
 #ifndef GLIMMER_VERSION
 #error "GLIMMER_VERSION comes from the CMake project version"
 #endif
@@ -32,7 +34,9 @@ std::optional<CommandLineEnd> ParseCommandLine(CLI::App& app, int argc, const ch
 }
 
 CommandLineEnd UsageError(const CLI::App& app, const std::string& problem) {
-  return {kUsageStatus, "", app.get_name() + ": " + problem + "\n" + app.help()};
+  // The problem quotes what was typed: its control bytes are shown escaped, never sent raw.
+  return {kUsageStatus, "",
+          app.get_name() + ": " + EscapeNonPrintable(problem) + "\n" + app.help()};
 }
 
 CommandLineEnd FileError(const CLI::App& app, const std::string& problem) {

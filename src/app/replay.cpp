@@ -2,21 +2,22 @@
 // empty, the snapshots it asks for, and the reset that lets plays follow one another.
 #include "app/replay.h"
 
-#include "app/frame_hash.h"
-
 #include <charconv>
 #include <filesystem>
 
+#include "app/frame_hash.h"
 #include "game/game_state.h"
 #include "game/map.h"
-#include "game/startup.h"
 #include "game/view.h"
 #include "gfx/tiles.h"
 #include "platform/error_line.h"
 #include "platform/files.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
+#include "platform/text_lines.h"
+#include "start/run_game.h"
+#include "start/startup.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
 
@@ -40,9 +41,7 @@ template <typename Visit>
 void ForEachBatchLine(std::string_view text, Visit visit) {
   int lineNumber = 0;
   while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    std::string_view line = TakeLine(text);
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const size_t first = line.find_first_not_of(kBlanks);
@@ -72,21 +71,6 @@ int IdleBefore(const ScriptBatch& batch) {
   for (const std::string& token : batch) idle = IdleCount(token).value_or(idle);
   return idle;
 }
-
-// Installs a host for one run and puts the previous one back however the run ends.
-class HostGuard {
- public:
-  explicit HostGuard(Host& host) : previous_(&CurrentHost()) { SetHost(&host); }
-  ~HostGuard() {
-    BeforeConsoleReturn = nullptr;
-    SetHost(previous_);
-  }
-  HostGuard(const HostGuard&) = delete;
-  HostGuard& operator=(const HostGuard&) = delete;
-
- private:
-  Host* previous_;
-};
 
 }  // namespace
 
@@ -216,24 +200,18 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
       if (auto key = KeyForToken(token)) QueueKey(std::move(*key));
     }
   });
-  HostGuard guard(host);
-  BeforeConsoleReturn = [&] {
+  GameRunHooks hooks;
+  hooks.atEnd = [&] {
     WriteSnapshot(outDir, "end");
     result.hashLine = DisplayHashLine();
     endWritten = true;
   };
-
-  try {
-    Main();
-  } catch (const ProgramExit& exit) {
-    result.status = exit.status;
-  }
   // EndProgram and FatalError take the end snapshot in the hook; an exit thrown past them still
   // leaves one, of the display as it stands.
-  if (!scriptRanOut && !endWritten) {
-    WriteSnapshot(outDir, "end");
-    result.hashLine = DisplayHashLine();
-  }
+  hooks.afterEnd = [&] {
+    if (!scriptRanOut && !endWritten) hooks.atEnd();
+  };
+  result.status = RunGame(host, hooks).status;
   result.console = ConsoleLog();
   return result;
 }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/png_writer.h"
 #include "app/replay.h"
 #include "game/game_state.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
+#include "platform/png_file.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -123,6 +123,11 @@ void WriteTextFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+void WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+  const std::string problem = WritePngFile(path, RgbPicture{width, height, rgb});
+  if (!problem.empty()) throw std::runtime_error("cannot write PNG " + path + ": " + problem);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/error_line.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +35,8 @@ std::string EnterStartDirectory(const std::string& dataDir) {
   std::error_code error;
   if (!target.empty()) {
     fs::current_path(target, error);
-    if (error) return "cannot enter " + target.string() + ": " + error.message();
+    if (error)
+      return "cannot enter " + EscapeNonPrintable(target.string()) + ": " + error.message();
   }
   const fs::path here = fs::current_path(error);
   if (error) return "cannot find the current directory: " + error.message();

@@ -3,17 +3,15 @@
 // and ends by unwinding here, where the page is told how it ended and the display's frame hash.
 // Every key the game takes is recorded in the window's --record format, so the page can offer
 // the play as a script for glimmerbrand-replay.
-#include <emscripten.h>
-
 #include <optional>
 #include <string>
 
 #include "app/frame_hash.h"
 #include "app/replay.h"
-#include "game/startup.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
-#include "platform/web_host.h"
+#include "platform/web/web_host.h"
+#include "start/run_game.h"
 
 namespace {
 
@@ -38,26 +36,18 @@ void KeyRead(const std::string& key) {
 
 }  // namespace
 
-// The play so far as a replay script, for the page's "Save this play" link.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* WebRecording() { return recording.c_str(); }
-
 int main() {
   SetStartDirectory("/data");
   WebHost host;
-  SetHost(&host);
+  host.OfferRecording(&recording);
   OnKeyRead = KeyRead;
   // The hash is of the last picture, taken as the window and the runner take it: just before
   // the display goes back to the console at the end.
   std::optional<uint64_t> hash;
-  BeforeConsoleReturn = [&hash] { hash = DisplayHash(); };
-  int status = 0;
-  try {
-    Main();
-  } catch (const ProgramExit& end) {
-    status = end.status;
-  }
+  GameRunHooks hooks;
+  hooks.atEnd = [&hash] { hash = DisplayHash(); };
+  const int status = RunGame(host, hooks).status;
   OnKeyRead = nullptr;
-  BeforeConsoleReturn = nullptr;
   host.ShowEnd(status, hash.value_or(DisplayHash()));
   return status;
 }

@@ -38,6 +38,13 @@ std::unique_ptr<CLI::App> WindowCommandLine(WindowOptions& options) {
       ->check(kScaleFactor);
   app->add_flag("--integer-scale", options.integerScale,
                 "Scale by whole multiples only, with black borders");
+  app->add_option_function<std::string>(
+         "--aspect",
+         [&options](const std::string& value) { options.squarePixels = value == "square"; },
+         "4:3, the monitors' shape the game was made for (the default), or square: square "
+         "pixels, 320x200 at whole multiples with --integer-scale, --scale N times 320x200")
+      ->type_name("ASPECT")
+      ->check(CLI::IsMember({"4:3", "square"}).description(""));
   app->add_option("--record", options.recordFile,
                   "Write the play to FILE as a script for glimmerbrand-replay")
       ->type_name("FILE");

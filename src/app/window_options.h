@@ -12,6 +12,7 @@ struct WindowOptions {
   bool fullscreen = false;    // --fullscreen
   int scale = 0;              // --scale: a window of scale x 320x240; 0 for the default size
   bool integerScale = false;  // --integer-scale: whole multiples only, black borders
+  bool squarePixels = false;  // --aspect square: no 4:3 correction, each pixel a square
   std::string recordFile;     // --record: empty for no recording
   bool hash = false;          // --hash: print the last frame's hash at the end
 };

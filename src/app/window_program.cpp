@@ -5,9 +5,9 @@
 #include "app/window_program.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,10 +16,11 @@
 #include "app/play_recorder.h"
 #include "app/start_directory.h"
 #include "app/window_options.h"
-#include "game/startup.h"
+#include "platform/error_line.h"
 #include "platform/runtime.h"
-#include "platform/sdl_desktop.h"
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_desktop.h"
+#include "platform/sdl/sdl_host.h"
+#include "start/run_game.h"
 
 namespace {
 
@@ -27,23 +28,31 @@ namespace {
 int PlayInWindow(SdlHost& host, std::string& hashLine) {
   // The game's own end returns the display to the console after this; the frame shown last is
   // the one before.
-  BeforeConsoleReturn = [&] { hashLine = DisplayHashLine(); };
-  int status = 0;
-  bool shown = false;
-  try {
-    host.OpenWindow();
-    shown = true;
-    Main();
-  } catch (const ProgramExit& end) {
-    status = end.status;
-  }
-  BeforeConsoleReturn = nullptr;
-  if (!shown) {
+  GameRunHooks hooks;
+  hooks.open = [&] { host.OpenWindow(); };
+  hooks.atEnd = [&] { hashLine = DisplayHashLine(); };
+  const GameRun run = RunGame(host, hooks);
+  if (!run.started) {
     hashLine.clear();  // no window, no frame: the display error says why
   } else if (hashLine.empty()) {
     hashLine = DisplayHashLine();  // the window was closed
   }
-  return status;
+  return run.status;
+}
+
+// The status of a recorded play: the game's own, or kRecordingIncompleteStatus for a play that
+// ended well whose recording is not whole (its line was printed when the write failed, or is
+// printed now when the last data could not reach the file).
+int RecordingStatus(RecordingFile& file, const PlayRecorder& recorder, const std::string& path,
+                    int status) {
+  const bool complete = recorder.Complete();
+  if (!file.Finish() && complete) {
+    std::cerr << "glimmerbrand: the recording " << EscapeNonPrintable(path)
+              << " is incomplete: " << std::strerror(errno) << std::endl;
+  } else if (complete) {
+    return status;
+  }
+  return status == 0 ? kRecordingIncompleteStatus : status;
 }
 
 }  // namespace
@@ -53,33 +62,43 @@ int RunWindowProgram(int argc, const char* const* argv) {
   if (parsed.end) return Finish(*parsed.end);
   const WindowOptions& options = parsed.options;
 
+  // A reader of standard output that goes away (the hash line, a screenshot's path) must not
+  // end the game: the write fails instead.
+  std::signal(SIGPIPE, SIG_IGN);
   // The recording is opened first: a relative FILE names a place from where the player is.
-  std::ofstream recordFile;
+  std::optional<RecordingFile> recordFile;
   std::optional<PlayRecorder> recorder;
   if (!options.recordFile.empty()) {
-    recordFile.open(options.recordFile, std::ios::binary | std::ios::trunc);
-    if (!recordFile) {
-      return Finish(WindowFileError("cannot write --record " + options.recordFile + ": " +
-                                    std::strerror(errno)));
+    recordFile.emplace(options.recordFile);
+    if (!recordFile->Problem().empty()) {
+      return Finish(WindowFileError(recordFile->Problem()));
     }
   }
   if (const std::string problem = EnterStartDirectory(options.dataDir); !problem.empty()) {
-    // Still in the player's directory: the empty recording goes again.
-    if (recordFile.is_open()) {
-      recordFile.close();
-      std::filesystem::remove(options.recordFile);
-    }
+    // Still in the player's directory: a recording this run made goes again.
+    if (recordFile) recordFile->Abandon();
     return Finish(WindowFileError(problem));
   }
-  if (recordFile.is_open()) {
-    recorder.emplace(recordFile, std::filesystem::current_path().string());
+  if (recordFile) {
+    const std::string shown = EscapeNonPrintable(options.recordFile);
+    auto failed = [shown] {
+      std::cerr << "glimmerbrand: the recording " << shown
+                << " is incomplete: " << std::strerror(errno) << std::endl;
+    };
+    if (!recordFile->Start()) {
+      failed();
+      return kRecordingIncompleteStatus;
+    }
+    recorder.emplace([&](std::string_view text) { return recordFile->Append(text); },
+                     std::filesystem::current_path().string(), failed);
     OnKeyRead = [&](const std::string& key) { recorder->KeyRead(key); };
   }
 
   // The desktop is asked only now, and only when a size was asked for.
   if (options.scale > 1) {
-    const int largest = LargestWindowScale();
+    const int largest = LargestWindowScale(options.squarePixels);
     if (largest > 0 && options.scale > largest) {
+      if (recordFile) recordFile->Abandon();
       return Finish(WindowUsageError("--scale: " + std::to_string(options.scale) +
                                      " does not fit the desktop; the largest is " +
                                      std::to_string(largest)));
@@ -88,13 +107,15 @@ int RunWindowProgram(int argc, const char* const* argv) {
 
   SdlHost host({.fullscreen = options.fullscreen,
                 .scale = options.scale,
-                .integerScale = options.integerScale});
-  SetHost(&host);
+                .integerScale = options.integerScale,
+                .squarePixels = options.squarePixels});
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);
   OnKeyRead = nullptr;
-  if (!options.recordFile.empty()) std::cout << "recorded play: " << options.recordFile << "\n";
+  if (!options.recordFile.empty()) {
+    std::cout << "recorded play: " << EscapeNonPrintable(options.recordFile) << "\n";
+  }
   if (options.hash || !options.recordFile.empty()) std::cout << hashLine;
   std::cout << std::flush;
-  return status;
+  return recorder ? RecordingStatus(*recordFile, *recorder, options.recordFile, status) : status;
 }

@@ -2,7 +2,7 @@
 // their own, so a service called before start-up still has a clock and a console.
 #include "platform/host.h"
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 
 namespace {
 

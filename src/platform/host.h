@@ -1,5 +1,6 @@
-// The one interface between the runtime services and the machine: a window (SDL2) or none
-// (headless). Nothing above src/platform/ talks to a host directly.
+// The one interface between the runtime services and the machine. Each host lives in a folder
+// of its own below this one: the SDL2 window (sdl/), the browser page (web/) and none at all
+// (headless/). Nothing above src/platform/ talks to a host directly.
 #pragma once
 
 #include <cstdint>

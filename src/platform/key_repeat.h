@@ -1,6 +1,7 @@
-// The window host's own repeat for held direction keys (arrow keys, d-pad, stick): the first
-// repeat after a short fixed delay, then at a steady rate, whatever the desktop's repeat is set
-// to. Times are the host's monotonic nanoseconds, passed in, so this is tested without a clock.
+// The hosts' own repeat for held direction keys (arrow keys, d-pad, stick, the page's buttons):
+// the first repeat after a short fixed delay, then at a steady rate, whatever the desktop's
+// repeat is set to. Times are the host's monotonic nanoseconds, passed in, so this is tested
+// without a clock.
 #pragma once
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 // The asset tool against the real sources and against small fixtures: data/ and the generated
 // character tables are what the sources make, bad sources are refused with file and line, and
 // pictures survive a trip out to PNG and back.
-#include <png.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "data_fixture.h"
+#include "support/test_pictures.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -173,14 +173,8 @@ TEST(AssetTool, ImportRefusesAColourOutsideThePalette) {
   WriteFiles(assets, {{"palette.txt", kSmallPalette}});
   ASSERT_EQ(RunAssetsTool({"build", assets, data}).status, 0);
   // Two pixels: default white, then a colour no palette entry has.
-  const uint8_t pixels[] = {0xFF, 0xFF, 0xFF, 0x12, 0x34, 0x56};
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = 2;
-  image.height = 1;
-  image.format = PNG_FORMAT_RGB;
   std::string png = MakeScratchDir("png-foreign") + "/point.png";
-  ASSERT_TRUE(png_image_write_to_file(&image, png.c_str(), 0, pixels, 0, nullptr));
+  WriteTestPng(png, {0, 2, 1, {0xFFFFFF, 0x123456}, {}});
   ToolRun run = RunAssetsTool({"import-picture", png, "point", assets, data});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("pixel (1, 0) has colour #123456, which is no entry of nmedia.pal"),
@@ -262,5 +256,38 @@ TEST(AssetTool, BuildRefusesStrandingMapsNamingFileAndCell) {
     EXPECT_NE(run.output.find(assets + "/maps/" + c.message), std::string::npos)
         << c.what << ": " << run.output;
     EXPECT_FALSE(fs::exists(data + "/maps")) << c.what << ": a refused build writes nothing";
+  }
+}
+
+// export-icon draws the install's icons: the game's pictures at each size, and a size or data
+// directory it cannot draw refused with the reason.
+TEST(AssetTool, ExportIconWritesTheIconAtItsSizeAndRefusesWhatItCannotDraw) {
+  const std::string data = MakeScratchDir("icon-data"), out = MakeScratchDir("icon-out");
+  for (const char* name : {"nmedia.pal", "tiles/yf1.mdt", "tiles/grass1.mdt"}) {
+    fs::create_directories((fs::path(data) / name).parent_path());
+    fs::copy_file(fs::path(GLIMMER_DATA_DIR) / name, fs::path(data) / name);
+  }
+  for (int size : {16, 48}) {
+    const std::string png = out + "/icon-" + std::to_string(size) + ".png";
+    ToolRun run = RunAssetsTool({"export-icon", data, std::to_string(size), png});
+    ASSERT_EQ(run.status, 0) << run.output;
+    RgbImage icon = ReadPng(png);
+    EXPECT_EQ(icon.width, size);
+    EXPECT_EQ(icon.height, size);
+  }
+  struct Case {
+    std::string dataDir, size, message;
+  };
+  const Case refused[] = {
+      {data, "15", "the icon's SIZE must be a number of pixels from 16 to 1024"},
+      {data, "2048", "from 16 to 1024, not \"2048\""},
+      {data, "64px", "not \"64px\""},
+      {out, "64", out + ": cannot draw the icon"},
+  };
+  for (const Case& c : refused) {
+    ToolRun run = RunAssetsTool({"export-icon", c.dataDir, c.size, out + "/x.png"});
+    EXPECT_EQ(run.status, 1) << c.dataDir << " " << c.size;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(out + "/x.png"));
   }
 }

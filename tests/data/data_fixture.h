@@ -13,11 +13,11 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
-#include "game/startup.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
+#include "start/startup.h"
 #include "support/child_process.h"
 #include "support/test_support.h"
 

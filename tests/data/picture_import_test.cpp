@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "data_fixture.h"
+#include "platform/screen_colour.h"
+#include "support/test_pictures.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -33,58 +35,6 @@ Workspace SmallWorkspace(const char* tag) {
   return w;
 }
 
-// A PNG as a paint program writes it. `kind` 0 RGB, 1 RGBA, 2 indexed with `palette` and, for
-// each of its entries, an alpha; pixels are 0xAARRGGBB for RGB(A), indices for indexed.
-struct PngSpec {
-  int kind = 0;
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  std::vector<uint32_t> palette;  // 0xAARRGGBB
-};
-
-void WriteSpec(const std::string& path, const PngSpec& spec) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr) << path;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, file);
-  png_set_check_for_invalid_index(png, 0);  // a test may want an index past the palette
-  const int type = spec.kind == 0   ? PNG_COLOR_TYPE_RGB
-                   : spec.kind == 1 ? PNG_COLOR_TYPE_RGBA
-                                    : PNG_COLOR_TYPE_PALETTE;
-  png_set_IHDR(png, info, spec.width, spec.height, 8, type, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  std::vector<png_color> entries;
-  std::vector<png_byte> alphas;
-  for (uint32_t c : spec.palette) {
-    entries.push_back({png_byte(c >> 16), png_byte(c >> 8), png_byte(c)});
-    alphas.push_back(png_byte(c >> 24));
-  }
-  if (type == PNG_COLOR_TYPE_PALETTE) {
-    png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
-    png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
-  }
-  png_write_info(png, info);
-  const int channels = spec.kind == 0 ? 3 : spec.kind == 1 ? 4 : 1;
-  std::vector<png_byte> row;
-  for (int y = 0; y < spec.height; ++y) {
-    row.clear();
-    for (int x = 0; x < spec.width; ++x) {
-      const uint32_t p = spec.pixels[static_cast<size_t>(y) * spec.width + x];
-      if (channels == 1) {
-        row.push_back(png_byte(p));
-      } else {
-        row.insert(row.end(), {png_byte(p >> 16), png_byte(p >> 8), png_byte(p)});
-        if (channels == 4) row.push_back(png_byte(p >> 24));
-      }
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(file);
-}
-
 // The point picture's 3x2 pixels enlarged `scale` times.
 std::vector<uint32_t> Enlarged(const std::vector<uint32_t>& pixels, int scale) {
   std::vector<uint32_t> out;
@@ -99,9 +49,8 @@ std::vector<uint32_t> GamePaletteArgb(const std::string& dataDir) {
   const std::string bytes = ReadWholeFile(dataDir + "/nmedia.pal");
   std::vector<uint32_t> palette;
   for (size_t at = 7; at + 3 < bytes.size() && palette.size() < 256; at += 4) {
-    palette.push_back(0xFF000000 | uint32_t{Widen6To8(uint8_t(bytes[at]))} << 16 |
-                      uint32_t{Widen6To8(uint8_t(bytes[at + 1]))} << 8 |
-                      Widen6To8(uint8_t(bytes[at + 2])));
+    palette.push_back(
+        PackArgb(Rgb{uint8_t(bytes[at]), uint8_t(bytes[at + 1]), uint8_t(bytes[at + 2])}));
   }
   palette.at(0) = 0;
   return palette;
@@ -117,7 +66,7 @@ TEST(PictureImport, TakesWhatPaintProgramsWrite) {
       0, kOpaque | kMoss1, kOpaque | kMoss2, kOpaque | kWhite, kOpaque | kMoss2, 0x00123456};
   struct Case {
     const char* what;
-    PngSpec png;
+    TestPng png;
     std::string mdt;  // the expected data file
   };
   std::vector<uint32_t> foreign = {0xFF000000 | kMoss2, 0xFF000000 | kWhite, 0x00000000,
@@ -137,7 +86,7 @@ TEST(PictureImport, TakesWhatPaintProgramsWrite) {
   };
   for (const Case& c : cases) {
     Workspace w = SmallWorkspace("paint");
-    WriteSpec(w.png, c.png);
+    WriteTestPng(w.png, c.png);
     fs::remove(w.data + "/tiles/point.mdt");
     ToolRun run = RunAssetsTool({"import-picture", w.png, "point", w.assets, w.data});
     ASSERT_EQ(run.status, 0) << c.what << ": " << run.output;
@@ -156,7 +105,7 @@ TEST(PictureImport, RefusesWhatIsNotAPictureOfTheGame) {
   pastPalette[16 + 4] = 9;
   struct Case {
     const char* what;
-    PngSpec png;
+    TestPng png;
     std::string message;
   };
   const Case cases[] = {
@@ -181,7 +130,7 @@ TEST(PictureImport, RefusesWhatIsNotAPictureOfTheGame) {
   };
   for (const Case& c : cases) {
     Workspace w = SmallWorkspace("refused");
-    WriteSpec(w.png, c.png);
+    WriteTestPng(w.png, c.png);
     ToolRun run = RunAssetsTool({"import-picture", w.png, "grass1", w.assets, w.data});
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_NE(run.output.find(w.png + ": " + c.message), std::string::npos)
@@ -196,7 +145,7 @@ TEST(PictureImport, RefusesWhatIsNotAPictureOfTheGame) {
 TEST(PictureImport, RefusesAVastDeclaredSizeFromTheHeader) {
   for (uint32_t side : {40000u, 1000000u}) {
     Workspace w = SmallWorkspace("vast");
-    WriteSpec(w.png, {0, 16, 16, std::vector<uint32_t>(256, 0xFFFFFFFF), {}});
+    WriteTestPng(w.png, {0, 16, 16, std::vector<uint32_t>(256, 0xFFFFFFFF), {}});
     std::string bytes = ReadWholeFile(w.png);
     for (int shift = 0; shift < 4; ++shift) {  // IHDR width and height, big-endian
       bytes[16 + shift] = bytes[20 + shift] = static_cast<char>(side >> (24 - 8 * shift));
@@ -266,12 +215,12 @@ TEST(PictureImport, KeepsTheSourcesCommentAndLettersAndGivesANewColourANewOne) {
   Workspace w = SmallWorkspace("keep");
   constexpr uint32_t kOpaque = 0xFF000000;
   // The top-left pixel turns yellow (default entry 14), the rest stays.
-  WriteSpec(w.png, {1,
-                    3,
-                    2,
-                    {kOpaque | 0xFFFF55, kOpaque | kMoss1, kOpaque | kMoss2, kOpaque | kWhite,
-                     kOpaque | kMoss2, 0},
-                    {}});
+  WriteTestPng(w.png, {1,
+                       3,
+                       2,
+                       {kOpaque | 0xFFFF55, kOpaque | kMoss1, kOpaque | kMoss2, kOpaque | kWhite,
+                        kOpaque | kMoss2, 0},
+                       {}});
   ToolRun run = RunAssetsTool({"import-picture", w.png, "point", w.assets, w.data});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(ReadWholeFile(w.assets + "/tiles/point.txt"),
@@ -282,12 +231,12 @@ TEST(PictureImport, KeepsTheSourcesCommentAndLettersAndGivesANewColourANewOne) {
 TEST(PictureImport, AFailedDataWriteLeavesTheSourceAsItWas) {
   Workspace w = SmallWorkspace("atomic");
   constexpr uint32_t kOpaque = 0xFF000000;
-  WriteSpec(w.png, {1,
-                    3,
-                    2,
-                    {kOpaque | kWhite, kOpaque | kWhite, kOpaque | kWhite, kOpaque | kWhite,
-                     kOpaque | kWhite, kOpaque | kWhite},
-                    {}});
+  WriteTestPng(w.png, {1,
+                       3,
+                       2,
+                       {kOpaque | kWhite, kOpaque | kWhite, kOpaque | kWhite, kOpaque | kWhite,
+                        kOpaque | kWhite, kOpaque | kWhite},
+                       {}});
   // A directory where the data file goes: its staged copy is written, the rename fails.
   fs::remove(w.data + "/tiles/point.mdt");
   fs::create_directories(w.data + "/tiles/point.mdt/held");

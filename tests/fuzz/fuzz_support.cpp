@@ -8,11 +8,11 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
-#include "game/startup.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
+#include "start/startup.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
 

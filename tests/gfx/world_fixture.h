@@ -13,7 +13,7 @@
 
 #include "gfx/tiles.h"
 #include "platform/files.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 #include "support/test_support.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 #include "support/test_support.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/keys.h"
-#include "platform/web_keys.h"
+#include "platform/web/web_keys.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/web_pad.h"
+#include "platform/web/web_pad.h"
 
 namespace {
 

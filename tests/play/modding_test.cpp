@@ -1,7 +1,5 @@
 // What a modder sees and takes back: the runner's snapshots and the asset tool's exports show the
 // same colours, so a picture cut from a snapshot imports as the very picture the game drew.
-#include <png.h>
-
 #include <filesystem>
 #include <set>
 
@@ -9,6 +7,7 @@
 #include "game/tile_table.h"
 #include "gfx/tiles.h"
 #include "play/play_data.h"
+#include "support/test_pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -26,20 +25,13 @@ std::set<uint32_t> Colours(const RgbImage& png) {
   return colours;
 }
 
-void WriteRgbPng(const std::string& path, const RgbImage& png, int left, int top, int side) {
-  std::vector<uint8_t> pixels;
+// Writes the `side` x `side` square of `png` at `left`, `top` as an RGB PNG.
+void WriteSquarePng(const std::string& path, const RgbImage& png, int left, int top, int side) {
+  TestPng square{0, side, side, {}, {}};
   for (int y = top; y < top + side; ++y) {
-    for (int x = left; x < left + side; ++x) {
-      const uint32_t c = png.At(x, y);
-      pixels.insert(pixels.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
-    }
+    for (int x = left; x < left + side; ++x) square.pixels.push_back(png.At(x, y));
   }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(side);
-  image.height = static_cast<png_uint_32>(side);
-  image.format = PNG_FORMAT_RGB;
-  ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr)) << path;
+  WriteTestPng(path, square);
 }
 
 // The name of the picture a map code shows in a style, or "" for none.
@@ -88,7 +80,7 @@ TEST(Modding, ACellCutFromASnapshotImportsAsThePictureItShows) {
   ASSERT_FALSE(name.empty()) << "the start view shows no opaque picture";
 
   const std::string cut = MakeScratchDir("cut-cell") + "/cell.png";
-  WriteRgbPng(cut, shown, left, top, 16);
+  WriteSquarePng(cut, shown, left, top, 16);
   const std::string data = CopyOfData("cut-data"), assets = MakeScratchDir("cut-assets");
   fs::copy_file(kSource + "/assets/palette.txt", assets + "/palette.txt");
   fs::remove(data + "/tiles/" + name);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/runtime.h"
+#include "platform/screen_colour.h"
 
 std::string DataPath(std::string_view name, const std::string& dataDir) {
   std::string path = dataDir + "/" + std::string(name);
@@ -102,8 +103,8 @@ std::vector<TalkRow> TalkRows(int entry) {
 }
 
 uint32_t Widen(const std::array<int, 3>& colour) {
-  const auto w = [](int v) { return uint32_t{Widen6To8(static_cast<uint8_t>(v))}; };
-  return (w(colour[0]) << 16) | (w(colour[1]) << 8) | w(colour[2]);
+  const auto six = [](int v) { return static_cast<uint8_t>(v); };
+  return PackRgb(Rgb{six(colour[0]), six(colour[1]), six(colour[2])});
 }
 
 uint32_t Shown(const Snapshot& snap, int index) {

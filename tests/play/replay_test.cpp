@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <set>
 
-#include "app/png_writer.h"
 #include "app/replay.h"
 #include "game/game_state.h"
-#include "game/startup.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/keys.h"
+#include "platform/png_file.h"
 #include "platform/runtime.h"
 #include "play/play_data.h"
 #include "play/play_support.h"
+#include "start/startup.h"
 #include "support/child_process.h"
 
 namespace fs = std::filesystem;
@@ -148,14 +148,22 @@ TEST(SnapshotFiles, PngHoldsThePixelsAndIsTheSameEveryTime) {
     rgb.insert(rgb.end(), {static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i), 3});
   }
   const std::string dir = MakeScratchDir("png");
-  WritePng(dir + "/a.png", width, height, rgb);
-  WritePng(dir + "/b.png", width, height, rgb);
+  ASSERT_EQ(WritePngFile(dir + "/a.png", RgbPicture{width, height, rgb}), "");
+  ASSERT_EQ(WritePngFile(dir + "/b.png", RgbPicture{width, height, rgb}), "");
   EXPECT_EQ(ReadWholeFile(dir + "/a.png"), ReadWholeFile(dir + "/b.png"));
+  // Made in memory (as the asset tool makes its files) it is the same file.
+  EXPECT_EQ(EncodePng(RgbPicture{width, height, rgb}).bytes, ReadWholeFile(dir + "/a.png"));
   const RgbImage image = ReadPng(dir + "/a.png");
   ASSERT_EQ(image.width, width);
   ASSERT_EQ(image.height, height);
   EXPECT_EQ(image.rgb, rgb);
-  EXPECT_THROW(WritePng(dir + "/c.png", width, height + 1, rgb), std::runtime_error);
+  EXPECT_EQ(WritePngFile(dir + "/c.png", RgbPicture{width, height + 1, rgb}),
+            "pixel data does not match its size");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/c.png"));
+  const EncodedPng wrong = EncodePng(RgbPicture{width, height + 1, rgb});
+  EXPECT_EQ(wrong.problem, "pixel data does not match its size");
+  EXPECT_EQ(wrong.bytes, "");
+  EXPECT_NE(WritePngFile(dir + "/no such folder/d.png", RgbPicture{width, height, rgb}), "");
 }
 
 }  // namespace

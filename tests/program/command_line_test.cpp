@@ -94,6 +94,12 @@ TEST(WindowCommandLine, EachOptionProblemEndsBeforeAWindowOpens) {
        "",
        "glimmerbrand: The following argument was not expected: maps",
        kGameUsage},
+      {"an aspect other than 4:3 or square",
+       {"--aspect", "16:10"},
+       2,
+       "",
+       "glimmerbrand: --aspect: 16:10 not in {4:3,square}",
+       kGameUsage},
       // A file the command line names that cannot be used: its line alone, no usage.
       {"data to a missing directory",
        {"--data", kMissing},
@@ -105,8 +111,34 @@ TEST(WindowCommandLine, EachOptionProblemEndsBeforeAWindowOpens) {
        2,
        "",
        "glimmerbrand: cannot write --record " + kMissing + "/play.txt" + kNoFile},
+      {"record into a device",
+       {"--record", "/dev/full"},
+       2,
+       "",
+       "glimmerbrand: cannot write --record /dev/full: it is a device; a recording is a regular "
+       "file"},
+      {"control bytes in an option",
+       {"--scale", "\x1b[2J"},
+       2,
+       "",
+       scaleProblem + "'\\x1B[2J'",
+       kGameUsage},
   };
   for (const Case& c : cases) Check(game, "glimmerbrand", c);
+
+  // A FIFO with no reader is refused at once instead of holding the start for ever (the child
+  // runner fails a run that hangs), and is left as it was.
+  const std::string fifo = MakeScratchDir("command-line-fifo") + "/play.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Check(game, "glimmerbrand",
+        {"record into a FIFO",
+         {"--record", fifo},
+         2,
+         "",
+         "glimmerbrand: cannot write --record " + fifo +
+             ": it is a FIFO; a recording is a regular file"});
+  struct stat info {};
+  EXPECT_TRUE(stat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
 }
 
 TEST(WindowCommandLine, GoodOptionsGetAsFarAsTheDisplay) {
@@ -115,8 +147,9 @@ TEST(WindowCommandLine, GoodOptionsGetAsFarAsTheDisplay) {
   const std::string game = GLIMMER_GAME;
   if (game.empty()) GTEST_SKIP() << "the window program is not built";
   const std::string record = MakeScratchDir("command-line-record") + "/play.txt";
-  const ChildRun outcome = RunProgram(game, {"--data", GLIMMER_DATA_DIR, "--fullscreen", "--scale",
-                                             "2", "--integer-scale", "--record", record, "--hash"});
+  const ChildRun outcome =
+      RunProgram(game, {"--data", GLIMMER_DATA_DIR, "--fullscreen", "--scale", "2",
+                        "--integer-scale", "--aspect", "square", "--record", record, "--hash"});
   EXPECT_EQ(outcome.status, 5) << outcome.err;
   EXPECT_EQ(outcome.err.find("usage:"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.out.find("frame hash"), std::string::npos) << "no window, no frame hash";

@@ -1,7 +1,12 @@
 // Recorded plays: the recorder's lines, the runner's idle: token that takes each key at the
 // same point of the game, and the hash both programs print.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -62,6 +67,75 @@ TEST(RecordedPlay, TheHeadingStaysAComment) {
   EXPECT_NE(out.str().find("#   /games/odd?up??name\n"), std::string::npos) << out.str();
   const std::vector<ScriptBatch> batches = {{"idle:1", "up"}};
   EXPECT_EQ(ParseScript(out.str()), batches);
+}
+
+TEST(RecordedPlay, AFailedWriteIsReportedOnceAndNothingIsWrittenAfterIt) {
+  std::string written;
+  int failures = 0, writes = 0;
+  // The sink takes the heading and one key line, then fails like a full disk.
+  PlayRecorder recorder(
+      [&](std::string_view text) {
+        if (++writes > 2) return false;
+        written += text;
+        return true;
+      },
+      "/games", [&] { ++failures; });
+  recorder.KeyRead(kUpKey);
+  EXPECT_TRUE(recorder.Complete());
+  for (int i = 0; i < 3; ++i) recorder.KeyRead(kDownKey);
+  EXPECT_FALSE(recorder.Complete());
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(writes, 3) << "nothing is tried after the first failure";
+  EXPECT_EQ(ParseScript(written), (std::vector<ScriptBatch>{{"idle:0", "up"}}));
+}
+
+TEST(RecordedPlay, TheRecordingFileIsARegularFileAndAFailedStartRemovesOnlyItsOwn) {
+  const std::string dir = MakeScratchDir("recording-file");
+  const std::string fifo = dir + "/play.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string problemEnd;
+  };
+  const Case refused[] = {{fifo, ": it is a FIFO; a recording is a regular file"},
+                          {"/dev/null", ": it is a device; a recording is a regular file"},
+                          {dir, ": Is a directory"}};
+  for (const Case& c : refused) {
+    RecordingFile file(c.path);
+    EXPECT_EQ(file.Problem(), "cannot write --record " + c.path + c.problemEnd);
+  }
+  // A file that was there before keeps its bytes when the start fails; one made goes again.
+  WriteWholeFile(dir + "/old.txt", "an older play\n");
+  RecordingFile(dir + "/old.txt").Abandon();
+  EXPECT_EQ(ReadWholeFile(dir + "/old.txt"), "an older play\n");
+  {
+    RecordingFile made(dir + "/new.txt");
+    ASSERT_EQ(made.Problem(), "");
+    made.Abandon();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/new.txt"));
+}
+
+TEST(RecordedPlay, AWriteToAFullFileFails) {
+  // The file size limit fails a write past it (EFBIG) as a full disk does (ENOSPC).
+  const std::string path = MakeScratchDir("recording-full") + "/play.txt";
+  RecordingFile file(path);
+  ASSERT_EQ(file.Problem(), "");
+  ASSERT_TRUE(file.Start());
+  EXPECT_TRUE(file.Append("# heading\n"));
+  auto* const oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool appended = file.Append("idle:0 up\nidle:3 down\n");
+  const int error = errno;
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(appended);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_TRUE(file.Finish());
 }
 
 // The runner's answers to the game's key polls, written down by the same recorder the window

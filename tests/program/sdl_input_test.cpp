@@ -13,9 +13,10 @@
 #include "platform/key_repeat.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
-#include "platform/sdl_host.h"
-#include "platform/sdl_keys.h"
-#include "platform/sdl_pictures_folder.h"
+#include "platform/screen_colour.h"
+#include "platform/sdl/sdl_host.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_pictures_folder.h"
 #include "support/test_support.h"
 #include "virtual_pad.h"
 
@@ -47,10 +48,28 @@ TEST(Screenshots, GoIntoTheDesktopsPicturesFolder) {
       {"no such line", nullptr, "XDG_MUSIC_DIR=\"$HOME/Musik\"\n",
        "/home/brek/Pictures/glimmerbrand"},
       {"no file", nullptr, "", "/home/brek/Pictures/glimmerbrand"},
+      {"a relative variable is ignored", "shots", userDirs, "/home/brek/Bilder/glimmerbrand"},
+      {"a relative variable and no user-dirs", "shots", "", "/home/brek/Pictures/glimmerbrand"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PicturesFolder(c.variable, home, c.userDirs), c.folder);
+  }
+  // Without a home the folder is never a relative one (the data directory): only an absolute
+  // path given outright counts.
+  const Case homeless[] = {
+      {"an absolute variable", "/data/shots", userDirs, "/data/shots/glimmerbrand"},
+      {"$HOME in user-dirs.dirs", nullptr, userDirs, ""},
+      {"an absolute user-dirs line", nullptr, "XDG_PICTURES_DIR=\"/srv/pics\"\n",
+       "/srv/pics/glimmerbrand"},
+      {"a relative variable", "shots", "", ""},
+      {"nothing", nullptr, "", ""},
+  };
+  for (const std::string noHome : {"", "brek"}) {
+    for (const Case& c : homeless) {
+      SCOPED_TRACE(std::string(c.what) + " with HOME \"" + noHome + "\"");
+      EXPECT_EQ(PicturesFolder(c.variable, noHome, c.userDirs), c.folder);
+    }
   }
 }
 
@@ -321,10 +340,7 @@ TEST_F(HostInput, F12WritesTheShownPictureAsAnIndexedPngOrSaysWhyNot) {
   const RgbImage shot = ReadPng(path);
   ASSERT_EQ(shot.width, 320);
   ASSERT_EQ(shot.height, 200);
-  auto rgb = [](int i) {
-    const Rgb c = GetPaletteEntry(static_cast<int16_t>(i));
-    return (uint32_t{Widen6To8(c.r)} << 16) | (uint32_t{Widen6To8(c.g)} << 8) | Widen6To8(c.b);
-  };
+  auto rgb = [](int i) { return PackRgb(GetPaletteEntry(static_cast<int16_t>(i))); };
   for (int x = 0; x < 256; ++x) EXPECT_EQ(shot.At(x, 0), rgb(x)) << x;
   EXPECT_EQ(shot.At(300, 100), rgb(200));
 

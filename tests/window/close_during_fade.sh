@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Closing the window in the middle of a map change's fade ends the program at once with
 # status 0. The hero walks from the start to the nearest warp cell of the overworld, and the
 # window is destroyed while the palette is falling to black.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A game waiting for a key sleeps: over ten seconds on the title page and ten on the map, the
 # process (all its threads) uses under 2% of one processor. Ctrl+C then ends it with status 0.
 source "$(dirname "$0")/window_lib.sh"

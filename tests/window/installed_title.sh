@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The installed window program (GAME), started from an empty directory that holds no data:
 # it finds its installed data, shows the title page, and the map after Enter.
 source "$(dirname "$0")/window_lib.sh"

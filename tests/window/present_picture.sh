@@ -1,9 +1,11 @@
+# shellcheck shell=bash
 # The picture is the same whichever way frames reach the screen: through a renderer's textures
 # (SDL_FRAMEBUFFER_ACCELERATION=1) and through the window surface (=0), at 960x720, 1280x1000 and
 # 1920x1080 (a full-screen size), the map's first view (the 320x200 mode) and the notice of a
 # damaged font file (the 640x350 message mode) differ by at most a few levels of 255 where a pixel
 # blends two (the sharp scaling's one blended row or column a band), and the letterbox bars are
 # black in both.
+# shellcheck disable=SC2034 # read by window_lib.sh
 XVFB_SCREEN=1920x1080x24
 source "$(dirname "$0")/window_lib.sh"
 

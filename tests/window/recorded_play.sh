@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A play in the real window driven by key presses and by a virtual gamepad (GAME is glimmerbrand
 # with a virtual pad, moved through a FIFO), recorded with --record: held directions walk on at
 # the host's own repeat on both devices, F12 writes an indexed PNG the game never sees, and the

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/sdl_host.h"
+#include "platform/sdl/sdl_host.h"
 #include "support/test_support.h"
 
 namespace {

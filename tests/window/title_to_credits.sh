@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A whole short session in the real window: the title page, the map, a few steps, the command
 # menu opened with Escape and closed again, then Quit through the menu, the credits page, and
 # the program's end with status 0.

@@ -1,6 +1,8 @@
+# shellcheck shell=bash
 # With --integer-scale (whole multiples of 320x240 only), the map's first view in a window that
 # fits no whole multiple is the picture of a window of the largest multiple that fits, pixel for
 # pixel, centred, with black around it: 1100x900 holds 960x720, 1920x1080 holds 1280x960.
+# shellcheck disable=SC2034 # read by window_lib.sh
 XVFB_SCREEN=1920x1080x24
 source "$(dirname "$0")/window_lib.sh"
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the real-window tests: a virtual X server of the test's own, the game in it, keys,
 # screenshots of its window and reading their pixels. Sourced by a case script that run_case.sh
 # runs with GAME (the game binary) and OUT (a directory for screenshots and logs) set, in the

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The window program's options against a real desktop (1280x1024): a --scale larger than the
 # desktop refused before any window, the --scale 2 window size, and --data naming
 # another directory, here one whose font has bad cells so the game shows its message mode, where

@@ -3,14 +3,15 @@
 
 #include "commands.h"
 #include "data_build.h"
+#include "platform/error_line.h"
 
 int RunBuild(const CommandLine& line) {
   BuildResult result = BuildData(line.arguments[0], line.arguments[1], true);
   for (const std::string& name : result.added) {
-    std::printf("added %s\n", name.c_str());
+    std::printf("added %s\n", EscapeNonPrintable(name).c_str());
   }
   for (const std::string& name : result.changed) {
-    std::printf("updated %s\n", name.c_str());
+    std::printf("updated %s\n", EscapeNonPrintable(name).c_str());
   }
   if (result.added.empty() && result.changed.empty()) {
     std::printf("data is up to date\n");
@@ -21,10 +22,10 @@ int RunBuild(const CommandLine& line) {
 int RunCheck(const CommandLine& line) {
   BuildResult result = BuildData(line.arguments[0], line.arguments[1], false);
   for (const std::string& name : result.added) {
-    std::printf("would add %s\n", name.c_str());
+    std::printf("would add %s\n", EscapeNonPrintable(name).c_str());
   }
   for (const std::string& name : result.changed) {
-    std::printf("would change %s\n", name.c_str());
+    std::printf("would change %s\n", EscapeNonPrintable(name).c_str());
   }
   return result.added.empty() && result.changed.empty() ? 0 : 1;
 }

@@ -13,6 +13,7 @@ int RunBuild(const CommandLine& line);
 int RunCheck(const CommandLine& line);
 int RunRomFont(const CommandLine& line);
 int RunExportPicture(const CommandLine& line);
+int RunExportIcon(const CommandLine& line);
 int RunExportPalette(const CommandLine& line);
 int RunExportFont(const CommandLine& line);
 int RunExportMap(const CommandLine& line);

@@ -8,6 +8,7 @@
 #include "gfx/tiles.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/screen_colour.h"
 #include "tool_error.h"
 #include "tool_runtime.h"
 
@@ -18,8 +19,7 @@ GamePalette LoadGamePalette(const std::string& dataDir) {
   bytes.resize(1024, 0);  // a 1023-byte file lacks only the last spare byte
   GamePalette palette;
   for (int i = 0; i < 256; ++i) {
-    palette.rgb[i] = uint32_t{Widen6To8(bytes[4 * i])} << 16 |
-                     uint32_t{Widen6To8(bytes[4 * i + 1])} << 8 | Widen6To8(bytes[4 * i + 2]);
+    palette.rgb[i] = PackRgb(Rgb{bytes[4 * i], bytes[4 * i + 1], bytes[4 * i + 2]});
   }
   return palette;
 }

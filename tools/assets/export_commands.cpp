@@ -6,6 +6,9 @@
 #include "data_view.h"
 #include "export_sheets.h"
 #include "gfx/tiles.h"
+#include "output_file.h"
+#include "platform/error_line.h"
+#include "platform/icon.h"
 #include "png_io.h"
 #include "source_text.h"
 #include "tool_error.h"
@@ -37,6 +40,11 @@ void ExportPicture(const std::string& dataDir, const std::string& name, const st
 // The palette as 16x16 swatches in an indexed PNG, and beside it as a GIMP palette (.gpl),
 // which GIMP, Aseprite and Krita load.
 void ExportPalette(const std::string& dataDir, const fs::path& out) {
+  // Both outputs are checked before either is written: a device named as OUT is refused, never
+  // written to nor written beside.
+  const fs::path gplPath = fs::path(out).replace_extension(".gpl");
+  CheckOutputPath(out);
+  CheckOutputPath(gplPath);
   GamePalette palette = LoadGamePalette(dataDir);
   WriteIndexedPng(out.string(), PaletteSheet(), palette.rgb, false);
   std::string gpl = "GIMP Palette\nName: Glimmerbrand nmedia.pal\nColumns: 16\n#\n";
@@ -46,7 +54,7 @@ void ExportPalette(const std::string& dataDir, const fs::path& out) {
                   palette.rgb[i] >> 8 & 0xFF, palette.rgb[i] & 0xFF, i);
     gpl += line;
   }
-  WriteFileBytes(fs::path(out).replace_extension(".gpl").string(), gpl);
+  WriteFileBytes(gplPath.string(), gpl);
 }
 
 std::string PictureFileName(std::string name) {
@@ -61,6 +69,24 @@ std::string PictureFileName(std::string name) {
 int RunExportPicture(const CommandLine& line) {
   ExportPicture(line.arguments[0], PictureFileName(line.arguments[1]), line.arguments[2],
                 line.scale ? line.scale : 8);
+  return 0;
+}
+
+int RunExportIcon(const CommandLine& line) {
+  const std::string& dataDir = line.arguments[0];
+  const std::string& text = line.arguments[1];
+  const int size = text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 4
+                       ? std::stoi(text)
+                       : 0;
+  if (size < 16 || size > kLargestPng) {
+    ToolFail("the icon's SIZE must be a number of pixels from 16 to 1024, not \"" + text + "\"");
+  }
+  const std::optional<IconImage> icon = IconFromData(dataDir, size);
+  if (!icon) {
+    ToolFail(dataDir + ": cannot draw the icon: tiles/" + kIconHero + ", tiles/" + kIconGround +
+             " or nmedia.pal is missing or no well-formed picture or palette");
+  }
+  WriteRgbaPng(line.arguments[2], icon->size, icon->size, icon->rgba);
   return 0;
 }
 
@@ -109,6 +135,6 @@ int RunExportAll(const CommandLine& line) {
              MapSheet(dataDir, std::string("maps/") + map + ".map"));
     ++written;
   }
-  std::printf("wrote %d PNG files to %s\n", written, out.string().c_str());
+  std::printf("wrote %d PNG files to %s\n", written, EscapeNonPrintable(out.string()).c_str());
   return 0;
 }

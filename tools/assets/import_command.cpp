@@ -7,8 +7,10 @@
 #include "data_readback.h"
 #include "data_view.h"
 #include "gfx/tiles.h"
+#include "output_file.h"
 #include "picture_import.h"
 #include "picture_source.h"
+#include "platform/error_line.h"
 #include "png_io.h"
 #include "source_text.h"
 #include "tool_error.h"
@@ -34,17 +36,24 @@ int RunImportPicture(const CommandLine& line) {
   std::string text = PictureSourceText(name + ".mdt", picture, names, sourcePath.string());
 
   // Both files are written and read back beside their targets, then renamed over them, so a
-  // failure on the way leaves the source and the data as they were.
+  // failure on the way leaves the source and the data as they were. The source goes first: a
+  // kill between the two renames leaves a source newer than its .mdt, which check reports and
+  // build brings up to date, never an import that the next build would undo.
   fs::create_directories(sourcePath.parent_path());
   fs::create_directories(data / "tiles");
+  DirectoryLock lock(data);
   StagedFile source(sourcePath), mdt(data / "tiles" / (name + ".mdt"));
-  WriteFileBytes(source.staged.string(), text);
+  source.Write(text);
   if (ReadPictureSource(source.staged.string(), name + ".mdt", names).pixels != picture.pixels) {
     ToolFail(sourcePath.string() + ": reads back other pixels than the PNG holds");
   }
   WriteDumpVerified(mdt.staged.string(), ImageBytes(picture));
-  mdt.MoveIntoPlace();
+  SyncPath(mdt.staged);
   source.MoveIntoPlace();
-  std::printf("wrote %s and %s\n", sourcePath.string().c_str(), mdt.target.string().c_str());
+  mdt.MoveIntoPlace();
+  source.SyncFolder();
+  mdt.SyncFolder();
+  std::printf("wrote %s and %s\n", EscapeNonPrintable(sourcePath.string()).c_str(),
+              EscapeNonPrintable(mdt.target.string()).c_str());
   return 0;
 }

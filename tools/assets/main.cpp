@@ -47,6 +47,12 @@ const std::vector<Command>& Commands() {
        {"DATA", "NAME", "OUT.png"},
        true,
        RunExportPicture},
+      {"export-icon",
+       "Draw the game's icon SIZE pixels square (16 to 1024) from DATA's pictures, as the install "
+       "and the window show it: the hero, on a grass cell from 48 pixels on",
+       {"DATA", "SIZE", "OUT.png"},
+       false,
+       RunExportIcon},
       {"export-palette",
        "Draw nmedia.pal as 16x16 swatches and write it beside as OUT.gpl for paint programs",
        {"DATA", "OUT.png"},
@@ -176,7 +182,8 @@ int main(int argc, char** argv) {
   } catch (const ToolError& error) {
     std::fprintf(stderr, "glimmerbrand-assets: %s\n", error.what());
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "glimmerbrand-assets: %s\n", error.what());
+    // A library's message (a file system error quoting a path) is shown as the tool's own are.
+    std::fprintf(stderr, "glimmerbrand-assets: %s\n", ShownMessage(error.what()).c_str());
   }
   return 1;
 }

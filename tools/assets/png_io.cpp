@@ -2,12 +2,16 @@
 #include "png_io.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include "output_file.h"
+#include "platform/png_file.h"
+#include "source_text.h"
 #include "tool_error.h"
 
 void RgbImage::Set(int x, int y, uint32_t colour) {
@@ -30,11 +34,6 @@ void RgbImage::Fill(int x, int y, int w, int h, uint32_t colour) {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // Where libpng's messages go: the file, and whether the last warning was the size limit.
 struct PngContext {
   std::string path;
@@ -53,61 +52,110 @@ struct PngContext {
 void PngWarning(png_structp png, png_const_charp message) {
   auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
   context->overLimit = context->overLimit || std::strstr(message, "exceeds user limit");
+  // libpng only warns of a chunk past png_set_chunk_malloc_max and then reserves its declared
+  // size all the same (2 GB for a 44-byte file): the warning has to stop the read.
+  if (std::strstr(message, "chunk data is too large")) {
+    throw ToolError(context->path + ": a chunk declares more than " +
+                    std::to_string(kLargestPngChunk) + " bytes, the most the tool reads");
+  }
 }
 
-// Writes 8-bit rows of `type`: RGB (3 bytes a pixel) or palette indices with `palette`, whose
-// entry 0 is fully transparent when `zeroTransparent`.
-void WritePngRows(const std::string& path, int width, int height, int type,
-                  const std::array<uint32_t, 256>& palette, bool zeroTransparent,
-                  const uint8_t* pixels) {
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    ToolFail(path + ": cannot write the file");
-  }
-  PngContext where{path};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &where, PngError, PngWarning);
-  png_infop info = png_create_info_struct(png);
-  try {
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, width, height, 8, type, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::array<png_color, 256> entries{};
-    png_byte clear = 0;
-    if (type == PNG_COLOR_TYPE_PALETTE) {
-      for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i] = {png_byte(palette[i] >> 16), png_byte(palette[i] >> 8), png_byte(palette[i])};
-      }
-      png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
-      if (zeroTransparent) {
-        png_set_tRNS(png, info, &clear, 1, nullptr);
-      }
-    }
-    png_write_info(png, info);
-    size_t rowBytes = static_cast<size_t>(width) * (type == PNG_COLOR_TYPE_PALETTE ? 1 : 3);
-    for (int y = 0; y < height; ++y) {
-      png_write_row(png, pixels + static_cast<size_t>(y) * rowBytes);
-    }
-    png_write_end(png, nullptr);
-  } catch (...) {
-    png_destroy_write_struct(&png, &info);
-    throw;
-  }
-  png_destroy_write_struct(&png, &info);
+}  // namespace
+
+namespace {
+
+// The PNG is made whole in memory, then written as one file that replaces the old whole.
+void WriteEncoded(const std::string& path, const EncodedPng& png) {
+  CheckOutputPath(path);
+  if (!png.problem.empty()) ToolFail(path + ": " + png.problem);
+  WriteFileBytes(path, png.bytes);
 }
 
 }  // namespace
 
 void WritePng(const std::string& path, const RgbImage& image) {
-  WritePngRows(path, image.width, image.height, PNG_COLOR_TYPE_RGB, {}, false, image.rgb.data());
+  WriteEncoded(path, EncodePng(RgbPicture{image.width, image.height, image.rgb}));
+}
+
+void WriteRgbaPng(const std::string& path, int width, int height,
+                  const std::vector<uint8_t>& rgba) {
+  WriteEncoded(path, EncodePng(RgbaPicture{width, height, rgba}));
 }
 
 void WriteIndexedPng(const std::string& path, const IndexedImage& image,
                      const std::array<uint32_t, 256>& palette, bool zeroTransparent) {
-  WritePngRows(path, image.width, image.height, PNG_COLOR_TYPE_PALETTE, palette, zeroTransparent,
-               image.indices.data());
+  const std::vector<uint32_t> entries(palette.begin(), palette.end());
+  WriteEncoded(path, EncodePng(IndexedPicture{image.width, image.height, image.indices, entries,
+                                              zeroTransparent}));
 }
 
 namespace {
+
+// The PNG file in memory, and how far libpng has read it.
+struct PngBytes {
+  std::string bytes;
+  size_t at = 0;
+};
+
+uint32_t BigEndian(const std::string& bytes, size_t at) {
+  return uint32_t{uint8_t(bytes[at])} << 24 | uint32_t{uint8_t(bytes[at + 1])} << 16 |
+         uint32_t{uint8_t(bytes[at + 2])} << 8 | uint8_t(bytes[at + 3]);
+}
+
+// The most bytes the image data of a PNG with this header may inflate to: its rows with their
+// filter bytes, twice over for the interlaced passes' extra rows, and some slack.
+size_t LargestImageData(uint32_t width, uint32_t height, int depth, int colourType) {
+  const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+  const size_t rowBytes = (static_cast<size_t>(width) * channels * depth + 7) / 8 + 1;
+  return 2 * rowBytes * height + (64u << 10);
+}
+
+// Inflates the image data (every IDAT in turn) into nowhere, and stops the read when it comes
+// to more than the header's picture can hold: libpng inflates all of it, past the last row to
+// the end of the stream, so 8 MB of a decompression bomb would otherwise cost 8 GiB of
+// inflating. A file whose chunks do not add up is left to libpng to refuse.
+void CheckImageDataSize(const std::string& path, const std::string& bytes) {
+  if (bytes.size() < 33 || bytes.compare(12, 4, "IHDR") != 0) return;
+  const uint32_t width = BigEndian(bytes, 16), height = BigEndian(bytes, 20);
+  if (width > kLargestPng || height > kLargestPng) return;  // libpng's limits refuse it
+  const size_t limit = LargestImageData(width, height, uint8_t(bytes[24]), uint8_t(bytes[25]));
+  z_stream stream{};
+  if (inflateInit(&stream) != Z_OK) return;
+  std::vector<unsigned char> sink(64u << 10);
+  size_t inflated = 0;
+  int status = Z_OK;
+  for (size_t at = 8; at + 12 <= bytes.size() && status == Z_OK;) {
+    const size_t length = BigEndian(bytes, at);
+    if (length > bytes.size() - at - 12) break;
+    if (bytes.compare(at + 4, 4, "IDAT") == 0) {
+      stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + at + 8));
+      stream.avail_in = static_cast<uInt>(length);
+      while (stream.avail_in > 0 && status == Z_OK && inflated <= limit) {
+        stream.next_out = sink.data();
+        stream.avail_out = static_cast<uInt>(sink.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        inflated += sink.size() - stream.avail_out;
+      }
+    }
+    if (inflated > limit) break;
+    at += length + 12;
+  }
+  inflateEnd(&stream);
+  if (inflated > limit) {
+    ToolFail(path + ": the image data inflates to more than the " + std::to_string(limit) +
+             " bytes a " + std::to_string(width) + "x" + std::to_string(height) +
+             " picture can hold");
+  }
+}
+
+void ReadFromBytes(png_structp png, png_bytep into, size_t length) {
+  auto* source = static_cast<PngBytes*>(png_get_io_ptr(png));
+  if (length > source->bytes.size() - source->at) {
+    png_error(png, "the file ends early");
+  }
+  std::memcpy(into, source->bytes.data() + source->at, length);
+  source->at += length;
+}
 
 void ReadRows(png_structp png, int height, size_t rowBytes, std::vector<uint8_t>& into) {
   into.resize(rowBytes * height);
@@ -143,23 +191,20 @@ void ReadIndexed(png_structp png, png_infop info, RgbaImage& image) {
 }  // namespace
 
 RgbaImage ReadPng(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    ToolFail(path +
-             (std::filesystem::exists(path, error) ? ": not a regular file" : ": no such file"));
-  }
-  File file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    ToolFail(path + ": cannot read the file");
-  }
+  PngBytes source{ReadToolInput(path, kLargestPngFile, "PNG"), 0};
+  CheckImageDataSize(path, source.bytes);
   PngContext where{path};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &where, PngError, PngWarning);
   png_infop info = png_create_info_struct(png);
   RgbaImage image;
   try {
-    // The declared size is refused before libpng reserves any memory for the rows.
+    // The declared size is refused before libpng reserves any memory for the rows, and no
+    // chunk may ask for more than kLargestPngChunk (a tEXt declaring 2 GB is refused at its
+    // header; a zTXt, iTXt or iCCP stops inflating there).
     png_set_user_limits(png, kLargestPng, kLargestPng);
-    png_init_io(png, file.get());
+    png_set_chunk_malloc_max(png, kLargestPngChunk);
+    png_set_chunk_cache_max(png, kMostPngChunks);
+    png_set_read_fn(png, &source, ReadFromBytes);
     png_read_info(png, info);
     image.width = static_cast<int>(png_get_image_width(png, info));
     image.height = static_cast<int>(png_get_image_height(png, info));
@@ -173,7 +218,6 @@ RgbaImage ReadPng(const std::string& path) {
       png_read_update_info(png, info);
       ReadRows(png, image.height, static_cast<size_t>(image.width) * 4, image.rgba);
     }
-    png_read_end(png, nullptr);
   } catch (...) {
     png_destroy_read_struct(&png, &info, nullptr);
     throw;

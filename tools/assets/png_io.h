@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct RgbImage {
 
 void WritePng(const std::string& path, const RgbImage& image);
 
+// An 8-bit RGBA PNG of WIDTH x HEIGHT pixels, 4 bytes each.
+void WriteRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
 struct IndexedImage {
   int width = 0;
   int height = 0;
@@ -31,6 +35,13 @@ void WriteIndexedPng(const std::string& path, const IndexedImage& image,
 
 // The widest and tallest PNG the tool reads: a 16x16 picture exported at the largest --scale.
 constexpr int kLargestPng = 1024;
+// The largest PNG file read: a 1024x1024 RGBA picture of 16-bit samples is 8 MiB of rows even
+// stored uncompressed, so twice that holds any PNG of the largest size.
+constexpr size_t kLargestPngFile = 16u << 20;
+// The most one chunk may take (its data, or a compressed text or profile inflated), and the most
+// ancillary chunks kept: paint programs write a few kilobytes of metadata.
+constexpr size_t kLargestPngChunk = 1u << 20;
+constexpr int kMostPngChunks = 256;
 
 struct RgbaImage {
   int width = 0;
@@ -43,6 +54,7 @@ struct RgbaImage {
   std::vector<uint8_t> pngAlpha;
 };
 
-// Refuses a file that is no regular file, and one declaring more than kLargestPng either way
-// before any memory is reserved for it.
+// Refuses a file that is no regular file or larger than kLargestPngFile, one declaring more
+// than kLargestPng either way before any memory is reserved for it, and a chunk larger than
+// kLargestPngChunk.
 RgbaImage ReadPng(const std::string& path);

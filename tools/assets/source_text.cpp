@@ -1,13 +1,11 @@
 // Reading the plain-text asset sources line by line.
 #include "source_text.h"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "platform/regular_file.h"
 #include "tool_error.h"
 
 namespace fs = std::filesystem;
@@ -64,24 +62,36 @@ bool ParseInt(std::string_view text, long& value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+namespace {
+
+// The bytes a bounded read gave, or the tool stopped naming the file.
+std::string Checked(FileRead read, const std::string& path, size_t limit, const std::string& what) {
+  switch (read.status) {
+    case FileReadStatus::Missing: ToolFail(path + ": no such file");
+    case FileReadStatus::NotRegular: ToolFail(path + ": not a regular file");
+    case FileReadStatus::Refused: ToolFail(path + ": cannot read the file: " + read.reason);
+    case FileReadStatus::Read: break;
+  }
+  if (read.longer) {
+    ToolFail(path + ": holds more than " + std::to_string(limit) + " bytes, the most a " + what +
+             " may");
+  }
+  return std::move(read.bytes);
+}
+
+}  // namespace
+
+std::string ReadToolInput(const std::string& path, size_t limit, const std::string& what) {
+  return Checked(ReadRegularFile(path, limit), path, limit, what);
+}
+
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  // Only a regular file is opened: a FIFO would block the tool for ever, and a directory would
-  // read as an empty file.
-  std::error_code error;
-  fs::file_status status = fs::status(path, error);
-  if (!fs::exists(status)) {
+  // Only a regular file is opened, never waiting on a FIFO, and never read past the bound.
+  FileRead read = ReadRegularFile(path, kLargestSource);
+  if (read.status == FileReadStatus::Missing) {
     return false;
   }
-  if (!fs::is_regular_file(status)) {
-    ToolFail(path + ": not a regular file");
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ToolFail(path + ": cannot read the file");
-  }
-  std::ostringstream all;
-  all << in.rdbuf();
-  bytes = all.str();
+  bytes = Checked(std::move(read), path, kLargestSource, "source");
   return true;
 }
 
@@ -90,19 +100,8 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   if (target.has_parent_path()) {
     fs::create_directories(target.parent_path());
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
-    ToolFail(path + ": cannot write the file");
-  }
+  StagedFile staged(target);
+  staged.Write(bytes);
+  staged.MoveIntoPlace();
+  staged.SyncFolder();
 }
-
-StagedFile::StagedFile(const fs::path& to)
-    : target(to), staged(to.string() + ".new-" + std::to_string(getpid())) {}
-
-StagedFile::~StagedFile() {
-  std::error_code ignored;
-  fs::remove(staged, ignored);
-}
-
-void StagedFile::MoveIntoPlace() const { fs::rename(staged, target); }

@@ -8,6 +8,7 @@
 #include "data_readback.h"
 #include "data_view.h"
 #include "map_source.h"
+#include "platform/error_line.h"
 #include "source_text.h"
 #include "tiled_map.h"
 #include "tiled_tileset.h"
@@ -66,7 +67,7 @@ int RunExportTiled(const CommandLine& line) {
     WriteTmx((out / (names[i] + ".tmx")).string(), maps[i], tiles, kTsxFile);
   }
   std::printf("wrote %zu maps, %s and %s to %s\n", maps.size(), kTsxFile, kSheetFile,
-              out.string().c_str());
+              EscapeNonPrintable(out.string()).c_str());
   return 0;
 }
 
@@ -93,16 +94,17 @@ int RunImportTiled(const CommandLine& line) {
   std::string text = MapSourceText(name + ".map", map, sourcePath.string());
   std::string present;
   if (ReadFileBytes(sourcePath.string(), present) && present == text) {
-    std::printf("%s is unchanged\n", sourcePath.string().c_str());
+    std::printf("%s is unchanged\n", EscapeNonPrintable(sourcePath.string()).c_str());
     return 0;
   }
   fs::create_directories(sourcePath.parent_path());
   StagedFile staged(sourcePath);
-  WriteFileBytes(staged.staged.string(), text);
+  staged.Write(text);
   if (!SameMap(ReadMapSource(staged.staged.string()), map)) {
     ToolFail(sourcePath.string() + ": reads back another map than " + file + " holds");
   }
   staged.MoveIntoPlace();
-  std::printf("wrote %s\n", sourcePath.string().c_str());
+  staged.SyncFolder();
+  std::printf("wrote %s\n", EscapeNonPrintable(sourcePath.string()).c_str());
   return 0;
 }

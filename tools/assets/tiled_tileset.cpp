@@ -10,6 +10,7 @@
 #include "game/tile_table.h"
 #include "gfx/image.h"
 #include "gfx/tiles.h"
+#include "source_text.h"
 #include "tool_error.h"
 #include "tool_runtime.h"
 
@@ -192,9 +193,19 @@ void WriteTsx(const std::string& path, const std::vector<GameTile>& tiles,
       AddProperty(properties, "styles", nullptr, styles);
     }
   }
-  int saved = xmlSaveFormatFileEnc(path.c_str(), doc, "UTF-8", 1);
+  SaveXmlDocument(path, doc);
+}
+
+void SaveXmlDocument(const std::string& path, xmlDoc* doc) {
+  xmlChar* text = nullptr;
+  int size = 0;
+  xmlDocDumpFormatMemoryEnc(doc, &text, &size, "UTF-8", 1);
   xmlFreeDoc(doc);
-  if (saved < 0) {
-    ToolFail(path + ": cannot write the file");
+  if (!text || size < 0) {
+    xmlFree(text);
+    ToolFail(path + ": cannot make the XML document");
   }
+  std::string bytes(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+  xmlFree(text);
+  WriteFileBytes(path, bytes);
 }

@@ -29,3 +29,7 @@ IndexedImage TilesetSheet(const std::vector<GameTile>& tiles, const std::string&
 // properties.
 void WriteTsx(const std::string& path, const std::vector<GameTile>& tiles,
               const std::string& sheetFile, int sheetHeight);
+
+struct _xmlDoc;
+// Writes `doc` as an indented UTF-8 file at `path` (whole, replacing what was there) and frees it.
+void SaveXmlDocument(const std::string& path, _xmlDoc* doc);

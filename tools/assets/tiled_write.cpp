@@ -128,9 +128,5 @@ void WriteTmx(const std::string& path, const MapSource& map, const std::vector<G
                        {"infinite", "0"},
                        {"nextlayerid", "3"},
                        {"nextobjectid", std::to_string(markers.nextId)}});
-  int saved = xmlSaveFormatFileEnc(path.c_str(), doc, "UTF-8", 1);
-  xmlFreeDoc(doc);
-  if (saved < 0) {
-    ToolFail(path + ": cannot write the file");
-  }
+  SaveXmlDocument(path, doc);
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/files.h"
-#include "platform/headless_host.h"
+#include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 #include "tool_error.h"
 

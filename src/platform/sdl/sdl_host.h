@@ -1,0 +1,62 @@
+// The window host: shows the active display mode in a resizable SDL2 window with 4:3 aspect
+// correction and sharp scaling, turns key presses into key strings, sleeps without spinning and
+// sounds the bell through SDL audio. It is made of parts that each keep their own state: the
+// picture (SdlVideo), the keys and pads (SdlInput), the terminal (SdlTerminal) and the bell
+// (SdlBell); the host itself owns SDL's life and the waits, and hands each event to its part.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/host.h"
+#include "platform/runtime.h"
+#include "platform/sdl/sdl_bell.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_terminal.h"
+#include "platform/sdl/sdl_video.h"
+
+union SDL_Event;
+
+class SdlHost : public Host {
+ public:
+  explicit SdlHost(SdlVideoOptions options = {});
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Starts SDL video and opens the window. Run it once the host is installed: when the display
+  // cannot be opened the game cannot show its modes, and this calls FatalError(5) after saying
+  // on standard error which display it tried and why SDL could not use it.
+  void OpenWindow();
+
+  // The picture part, for the present benchmark, which shows frames through it directly.
+  SdlVideo& Video() { return video_; }
+
+  int64_t NowNanos() override;
+  void SleepUntil(int64_t nanos) override;
+  void WaitForInput() override;
+  void PumpEvents() override;
+  void Present() override;
+  void Bell() override;
+  void WriteConsole(std::string_view text) override;
+  void ClearConsole() override;
+  bool InteractiveConsole() override;
+
+ private:
+  // Sleeps until `deadline` (or, with `untilKey`, until a key has been queued), taking in events
+  // and showing a throttled change once its refresh slot comes.
+  void WaitUntil(int64_t deadline, bool untilKey);
+  // Blocks for up to `nanos` or until something arrives (a window event, or terminal input when
+  // `watchTerminal` is set).
+  void Block(int64_t nanos, bool watchTerminal);
+  void CheckInterrupt();
+  [[noreturn]] void NoDisplay(const char* what);
+  void TakeEvents();
+  void HandleEvent(const SDL_Event& event);
+
+  int64_t startTicks_ = 0;
+  SdlVideo video_;
+  SdlInput input_;
+  SdlTerminal terminal_;
+  SdlBell bell_;
+};

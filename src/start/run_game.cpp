@@ -1,0 +1,41 @@
+// The one place a program's run of the game catches the game's end.
+#include "start/run_game.h"
+
+#include "platform/runtime.h"
+#include "start/startup.h"
+
+namespace {
+
+// The host and the end hook for one run, put back however the run ends.
+class RunScope {
+ public:
+  RunScope(Host& host, std::function<void()> atEnd) : previous_(&CurrentHost()) {
+    SetHost(&host);
+    BeforeConsoleReturn = std::move(atEnd);
+  }
+  ~RunScope() {
+    BeforeConsoleReturn = nullptr;
+    SetHost(previous_);
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  Host* previous_;
+};
+
+}  // namespace
+
+GameRun RunGame(Host& host, const GameRunHooks& hooks) {
+  RunScope scope(host, hooks.atEnd);
+  GameRun run;
+  try {
+    if (hooks.open) hooks.open();
+    run.started = true;
+    Main();
+  } catch (const ProgramExit& end) {
+    run.status = end.status;
+  }
+  if (hooks.afterEnd) hooks.afterEnd();
+  return run;
+}

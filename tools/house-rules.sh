@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The house rules a tree can be checked for, over the files git tracks:
+#   - every .cpp file under src/, tools/, tests/, bench/ and web/ is named in a CMakeLists.txt
+#     (the source lists are explicit, so a file added without its line would never be built);
+#   - no CMakeLists.txt gathers sources with file(GLOB);
+#   - SDL and Xlib are included only in src/platform/sdl/, emscripten only in src/platform/web/,
+#     and the top of src/platform/ includes no host's folder but the headless one;
+#   - no folder of src/ includes one above it: platform <- gfx <- game <- ui <- start <- app.
+# Prints each broken rule with the file; exits 1 when any is broken.
+#   tools/house-rules.sh
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root" || exit 1
+
+broken=0
+say() {
+  echo "house rules: $*"
+  broken=1
+}
+
+# An extended regular expression matching the text $1 as it stands.
+literal() { printf '%s' "$1" | sed 's/[][\.*^$+?(){}|/]/\\&/g'; }
+
+# True when the CMakeLists.txt file $2 names the source $1 (a path from the top) as a word of its
+# own: by its path from the top (or after ${PROJECT_SOURCE_DIR}/), or, for a source in the list's
+# own folder, by its path from there (or after ${CMAKE_CURRENT_SOURCE_DIR}/).
+names_source() {
+  local source=$1 list=$2 dir before='(^|[[:space:](])' after='([[:space:])]|$)'
+  dir=$(dirname "$list")
+  grep -qE "$before(\\\$\{PROJECT_SOURCE_DIR\}/)?$(literal "$source")$after" "$list" && return 0
+  [ "$dir" != . ] && [ "${source#"$dir"/}" != "$source" ] &&
+    grep -qE "$before(\\\$\{CMAKE_CURRENT_SOURCE_DIR\}/)?$(literal "${source#"$dir"/}")$after" \
+      "$list"
+}
+
+mapfile -t lists < <(git ls-files -- 'CMakeLists.txt' '*/CMakeLists.txt')
+while IFS= read -r source; do
+  found=0
+  for list in "${lists[@]}"; do
+    if names_source "$source" "$list"; then
+      found=1
+      break
+    fi
+  done
+  ((found)) || say "$source is named in no CMakeLists.txt"
+done < <(git ls-files -- 'src/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'web/*.cpp')
+
+for list in "${lists[@]}"; do
+  if grep -nE 'file\(GLOB[^)]*(\.cpp|\.h|src/|tools/|tests/|bench/)' "$list"; then
+    say "$list gathers sources with file(GLOB); list them"
+  fi
+done
+
+# The includes of the C++ files under src/$1 (a folder with its slash, or nothing) that match the pattern $2, printed
+# as file:line:text.
+includes_matching() {
+  git ls-files -- "src/$1*.cpp" "src/$1*.h" | while IFS= read -r file; do
+    grep -HnE "^#include [<\"]($2)" "$file"
+  done
+}
+
+while IFS= read -r hit; do
+  case $hit in
+    src/platform/sdl/*) ;;
+    *) say "SDL or Xlib outside src/platform/sdl/: $hit" ;;
+  esac
+done < <(includes_matching '' 'SDL|X11/')
+while IFS= read -r hit; do
+  case $hit in
+    src/platform/web/*) ;;
+    *) say "emscripten outside src/platform/web/: $hit" ;;
+  esac
+done < <(includes_matching '' 'emscripten')
+while IFS= read -r hit; do
+  case ${hit%%:*} in
+    src/platform/*/*) ;;
+    *) say "the top of src/platform/ includes a host's folder: $hit" ;;
+  esac
+done < <(includes_matching platform/ 'platform/(sdl|web)/')
+
+layers=(platform gfx game ui start app)
+for ((i = 0; i < ${#layers[@]} - 1; i++)); do
+  above=$(IFS='|'; echo "${layers[*]:i+1}")
+  while IFS= read -r hit; do
+    say "src/${layers[i]}/ includes a folder above it: $hit"
+  done < <(includes_matching "${layers[i]}/" "($above)/")
+done
+
+if ((broken)); then exit 1; fi
+echo "house rules: kept"
