@@ -38,6 +38,11 @@ KEYS = {
     "f1": ("F1", "F1", 112, ""),
 }
 
+# What marks each kind of Chromium's child processes on its command line.
+PROCESS_KINDS = ((b"--type=renderer", "renderer"), (b"--type=gpu-process", "gpu"),
+                 (b"audio.mojom", "audio"), (b"network.mojom", "network"),
+                 (b"storage.mojom", "storage"))
+
 
 def key_event(token):
     """The key event of a runner key token: a named key or a single letter or digit."""
@@ -223,6 +228,21 @@ class Browser:
                       " && g.polls > %d; })()" % after_polls, timeout,
                       "the game to wait for a key")
 
+    def wait_settled(self, timeout=30):
+        """Waits until the game waits for a key with the canvas showing the picture as it stands
+        and has not polled again for a tenth of a second: whatever was sent has been taken in.
+        (An idle page's key poll sleeps until a key comes, so no new poll is to be waited for.)"""
+        idle = "(() => { const g = Module.glimmer; return g.waiting && !g.framePending; })()"
+        deadline = time.monotonic() + timeout
+        while True:
+            self.wait_for(idle, max(0.1, deadline - time.monotonic()), "the game to settle")
+            polls = self.polls()
+            time.sleep(0.1)
+            if self.evaluate(idle) and self.polls() == polls:
+                return
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for the game to settle")
+
     def press(self, token):
         key, code, vk, text = key_event(token)
         down = {"type": "keyDown" if text else "rawKeyDown", "key": key, "code": code,
@@ -233,6 +253,13 @@ class Browser:
         self.call("Input.dispatchKeyEvent", **down)
         self.call("Input.dispatchKeyEvent", type="keyUp", key=key, code=code,
                   windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
+
+    def hold(self, token, down):
+        """Presses (down) or lets go of the key of a runner token, as a held key: while held,
+        only the page's own repeat walks on."""
+        key, code, vk, _ = key_event(token)
+        self.call("Input.dispatchKeyEvent", type="rawKeyDown" if down else "keyUp", key=key,
+                  code=code, windowsVirtualKeyCode=vk, nativeVirtualKeyCode=vk)
 
     def canvas(self):
         """The picture the page shows, at its own size, as (width, height, RGBA bytes)."""
@@ -258,8 +285,9 @@ class Browser:
         with open(path, "wb") as f:
             f.write(base64.b64decode(data))
 
-    def renderer_pids(self):
-        """The process ids of this Chromium's renderer processes (its descendants)."""
+    def processes(self):
+        """This Chromium's processes: {pid: kind}, the kind being "browser" (the first process),
+        "renderer", "gpu", "audio" (the audio service), "network", "storage" or "other"."""
         children = {}
         for entry in os.listdir("/proc"):
             if entry.isdigit():
@@ -269,7 +297,7 @@ class Browser:
                 except (OSError, IndexError, ValueError):
                     continue
                 children.setdefault(parent, []).append(int(entry))
-        pids, todo = [], [self.process.pid]
+        found, todo = {self.process.pid: "browser"}, [self.process.pid]
         while todo:
             pid = todo.pop()
             for child in children.get(pid, []):
@@ -277,8 +305,13 @@ class Browser:
                 try:
                     with open("/proc/%d/cmdline" % child, "rb") as f:
                         # Chromium rewrites its children's command lines into one string.
-                        if b"--type=renderer" in f.read():
-                            pids.append(child)
+                        command = f.read()
                 except OSError:
-                    pass
-        return pids
+                    continue
+                found[child] = next((kind for mark, kind in PROCESS_KINDS if mark in command),
+                                    "other")
+        return found
+
+    def renderer_pids(self):
+        """The process ids of this Chromium's renderer processes."""
+        return [pid for pid, kind in self.processes().items() if kind == "renderer"]

@@ -172,8 +172,10 @@ def main():
                 if name == "king_wait1":
                     white = bytes(webtest.snapshot(runner_out, name)[1]["palette"][15])
                     check_typing(frames, shown, bytes(4 * c | c >> 4 for c in white))
-            polls = page.polls()
-            for key in (t for t in tokens if not t.startswith("snap:")):
+            keys = [t for t in tokens if not t.startswith("snap:")]
+            if keys:
+                polls = page.polls()
+            for key in keys:
                 page.press(key)
                 last_key = key
         page.wait_for("document.body.classList.contains('ended')", what="the end of the game")

@@ -131,8 +131,10 @@ def play_tour(page, script, runner_out, send, what, shots=None):
             compared.append(name)
             if shots and name in shots:
                 page.screenshot(shots[name])
-        polls = page.polls()
-        for token in (t for t in tokens if not t.startswith("snap:")):
+        keys = [t for t in tokens if not t.startswith("snap:")]
+        if keys:
+            polls = page.polls()
+        for token in keys:
             send(token)
     check({"title", "map", "castle", "face_king", "menu", "king_wait1", "credits"} <=
           set(compared), "%s: snapshots missing: %s" % (what, compared))
@@ -221,7 +223,7 @@ def touch_hold(args, out):
         time.sleep(0.9)
         fingers.end(1)
         time.sleep(0.3)
-        page.wait_idle(page.polls())
+        page.wait_settled()
         steps = walked(args, out, page, 16)
         check(steps is not None and steps >= 3,
               "held for 0.9 s, Right walked to %s steps from the start" % steps)
@@ -270,11 +272,11 @@ def pad_tour(args, script, runner_out, out):
         time.sleep(0.9)
         page.evaluate("virtualPad.plug(false)")
         time.sleep(0.4)
-        page.wait_idle(page.polls())
+        page.wait_settled()
         steps = walked(args, out, page, 16)
         check(steps is not None and steps >= 3, "the stick held walked %s steps" % steps)
         time.sleep(0.5)
-        page.wait_idle(page.polls())
+        page.wait_settled()
         check(walked(args, out, page, 16) == steps, "the walk went on after the pad was unplugged")
         # Plugged in again, a short push steps once more.
         page.evaluate("virtualPad.stick(0, 0); virtualPad.plug(true)")
@@ -284,7 +286,7 @@ def pad_tour(args, script, runner_out, out):
         page.evaluate("virtualPad.button(15, false)")
         page.wait_idle(polls)
         time.sleep(0.3)
-        page.wait_idle(page.polls())
+        page.wait_settled()
         check(walked(args, out, page, 16) == steps + 1, "the pad plugged in again did not step")
     print("ok: the tour by gamepad matches the runner; the stick walks %d steps and stops when"
           " the pad is unplugged" % steps)

@@ -1,7 +1,8 @@
 // The browser host. The game's waits yield to the browser through ASYNCIFY: a sleep returns to
 // the page's event loop and resumes from a timer, a key poll that finds nothing resumes at the
-// next key press. The canvas is drawn from an animation frame, at most once a refresh, and only
-// when the picture or the palette has changed since it was last drawn.
+// next key press (or a held direction's next repeat). The canvas is drawn from an animation frame,
+// at most once a refresh, and only when the picture or the palette has changed since it was last
+// drawn.
 #include "platform/web/web_host.h"
 
 #include <emscripten.h>
@@ -20,9 +21,6 @@
 #include "platform/web/web_pad.h"
 
 namespace {
-
-// A key poll that finds nothing sleeps until a key arrives, or this long at most.
-constexpr double kInputWaitMillis = 500;
 
 WebHost* activeHost = nullptr;
 BrowserPads pads;
@@ -88,12 +86,14 @@ EM_ASYNC_JS(void, JsSleep, (double millis), {
   await new Promise((resolve) => setTimeout(resolve, millis));
 });
 
+// Sleeps until a key arrives, or for `millis` at most when it is not negative: an idle page sets
+// no timer at all.
 EM_ASYNC_JS(void, JsWaitForKey, (double millis), {
   const host = Module.glimmer;
   host.polls++;
   host.waiting = true;
   await new Promise((resolve) => {
-    const timer = setTimeout(resolve, millis);
+    const timer = millis >= 0 ? setTimeout(resolve, millis) : 0;
     host.wake = () => { clearTimeout(timer); resolve(); };
   });
   host.wake = null;
@@ -111,18 +111,27 @@ EM_JS(void, JsRequestFrame, (), {
 });
 
 // The picture goes on the page's picture canvas at its own size; the page scales it onto the
-// screen it shows.
+// screen it shows. The canvas's context and the image over the host's pixels are kept from one
+// picture to the next, made again when the pixels move or the memory grows.
 EM_JS(void, JsPutPixels, (const uint32_t* pixels, int width, int height), {
-  const canvas = document.getElementById('picture');
-  if (!canvas) return;
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
+  const host = Module.glimmer;
+  let shown = host.shown;
+  if (!shown || shown.pixels !== pixels || shown.image.width !== width ||
+      shown.image.height !== height || shown.image.data.buffer !== HEAPU8.buffer) {
+    const canvas = document.getElementById('picture');
+    if (!canvas) return;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    shown = host.shown = {
+      pixels, canvas, context: canvas.getContext('2d'), image: new ImageData(bytes, width, height),
+    };
   }
-  const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-  canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
-  Module.glimmer.framesShown++;
-  if (Module.onPicture) Module.onPicture(canvas);
+  shown.context.putImageData(shown.image, 0, 0);
+  host.framesShown++;
+  if (Module.onPicture) Module.onPicture(shown.canvas);
 });
 
 EM_JS(void, JsShowMode, (int graphics), {
@@ -269,9 +278,10 @@ void WebHost::SleepUntil(int64_t nanos) {
 
 void WebHost::WaitForInput() {
   Present();
-  double millis = kInputWaitMillis;
+  // Only a held direction's next repeat wakes the wait without a key.
+  double millis = -1;
   if (const int64_t due = repeat_.NextDue(); due != KeyRepeat::kNever) {
-    millis = std::clamp(std::ceil(static_cast<double>(due - NowNanos()) / 1e6), 0.0, millis);
+    millis = std::max(std::ceil(static_cast<double>(due - NowNanos()) / 1e6), 0.0);
   }
   JsWaitForKey(millis);
   QueueDueRepeat();
