@@ -42,7 +42,8 @@ int main() {
   }
   Facing = 3;
   // The browser first runs new code unoptimised and optimises what runs often: warm up first.
-  for (int i = 0; i < 10; ++i) MicrosEach([&] {
+  for (int i = 0; i < 10; ++i)
+    MicrosEach([&] {
       DrawView();
       host.ShowFrame();
     });

@@ -159,7 +159,6 @@ std::string ScriptError(std::string_view text) {
   return error;
 }
 
-
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
                        const std::string& outDir) {
   for (const ScriptBatch& batch : batches) {

@@ -16,7 +16,8 @@ std::vector<ScriptBatch> ParseScript(std::string_view text);
 // when the token is not a key (a snap: token, or a typo, which the runner reports).
 std::optional<std::string> KeyForToken(std::string_view token);
 
-// The token that queues `key` (the reverse of KeyForToken), as the window's play recorder writes it.
+// The token that queues `key` (the reverse of KeyForToken), as the window's play recorder writes
+// it.
 std::string TokenForKey(std::string_view key);
 // N of an "idle:N" token: the line's keys wait until the game has found the keyboard empty N
 // times since the previous line was taken (a recorded play's timing). Nothing for other tokens.
@@ -37,8 +38,8 @@ constexpr size_t kMaxScriptBytes = size_t{16} << 20;
 std::string ScriptError(std::string_view text);
 
 struct ReplayResult {
-  int status = 0;       // the game's exit status (0 when the script ran out)
-  std::string console;  // what the game wrote to the start-up console
+  int status = 0;        // the game's exit status (0 when the script ran out)
+  std::string console;   // what the game wrote to the start-up console
   std::string hashLine;  // DisplayHashLine() of the `final` or `end` snapshot's display
 };
 
@@ -51,4 +52,3 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
 
 // Writes outDir/NAME.png (unless the console mode is active) and outDir/NAME.json.
 void WriteSnapshot(const std::string& outDir, const std::string& name);
-

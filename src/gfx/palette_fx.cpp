@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kPaletteBytes = 1024;  // 256 entries of red, green, blue and a spare byte
+constexpr int kPaletteBytes = 1024;       // 256 entries of red, green, blue and a spare byte
 constexpr int kSavedPaletteBytes = 1023;  // the spare byte of entry 255 is not written
 constexpr int kFadeSteps = 64;
 

@@ -9,9 +9,7 @@
 
 namespace {
 
-bool OnFrame(int x, int y) {
-  return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight;
-}
+bool OnFrame(int x, int y) { return x >= 0 && x < kFrameWidth && y >= 0 && y < kFrameHeight; }
 
 // Only the low byte of a colour argument is a palette index.
 uint8_t ColourByte(int16_t colour) { return static_cast<uint8_t>(colour & 0xFF); }
@@ -112,8 +110,7 @@ void PutTransparent(std::span<const uint8_t> image, int16_t x, int16_t y, Frame&
   for (int row = firstRow; row < endRow; ++row, rowStart += width, rowOffset += kFrameWidth) {
     if (rowStart + firstColumn >= available) break;
     const uint8_t* source = pixels.data() + rowStart;
-    if (windowed && rowStart + 16 <= available && rowOffset >= 0 &&
-        rowOffset + 16 <= kFrameBytes) {
+    if (windowed && rowStart + 16 <= available && rowOffset >= 0 && rowOffset + 16 <= kFrameBytes) {
       BlendMasked16(source, frame.data() + rowOffset, visible);
       continue;
     }
@@ -166,7 +163,8 @@ void HorizontalLine(Frame& frame, int16_t x1, int16_t x2, int16_t y, int16_t col
 void VerticalLine(Frame& frame, int16_t x, int16_t y1, int16_t y2, int16_t colour) {
   if (x < 0 || x >= kFrameWidth) return;
   const int last = std::min<int>(std::max(y1, y2), kFrameHeight - 1);
-  for (int y = std::max<int>(y1, 0); y <= last; ++y) frame[y * kFrameWidth + x] = ColourByte(colour);
+  for (int y = std::max<int>(y1, 0); y <= last; ++y)
+    frame[y * kFrameWidth + x] = ColourByte(colour);
 }
 
 void ClearFrame(Frame& frame) { frame.fill(0); }

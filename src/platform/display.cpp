@@ -24,7 +24,8 @@ struct Surface {
 Surface ActiveSurface() {
   switch (activeMode) {
     case DisplayMode::Graphics: return {Screen.data(), kFrameWidth, kFrameHeight, 0xFF};
-    case DisplayMode::Message: return {MessageModeScreen.data(), kMessageWidth, kMessageHeight, 0x0F};
+    case DisplayMode::Message:
+      return {MessageModeScreen.data(), kMessageWidth, kMessageHeight, 0x0F};
     case DisplayMode::Console: break;
   }
   return {};
@@ -116,7 +117,8 @@ void FillBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
   const int top = std::max<int>(std::min(y1, y2), 0);
   const int bottom = std::min<int>(std::max(y1, y2), s.height - 1);
   for (int y = top; y <= bottom; ++y) {
-    if (left <= right) std::fill(s.pixels + y * s.width + left, s.pixels + y * s.width + right + 1, ink);
+    if (left <= right)
+      std::fill(s.pixels + y * s.width + left, s.pixels + y * s.width + right + 1, ink);
   }
 }
 

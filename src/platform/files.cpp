@@ -35,14 +35,11 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // or cannot be opened or read.
 void CheckGameFile(const FileRead& file) {
   switch (file.status) {
-    case FileReadStatus::Read:
-      break;
+    case FileReadStatus::Read: break;
     case FileReadStatus::Missing:  // a link to nowhere
       FailWith(53, "file not found (a link to nothing)");
-    case FileReadStatus::NotRegular:
-      FailWith(75, "is " + file.kind + ", not a file");
-    case FileReadStatus::Refused:
-      FailWith(75, "cannot be read (" + file.reason + ")");
+    case FileReadStatus::NotRegular: FailWith(75, "is " + file.kind + ", not a file");
+    case FileReadStatus::Refused: FailWith(75, "cannot be read (" + file.reason + ")");
   }
 }
 
@@ -157,9 +154,9 @@ void SaveDumpFile(std::string_view name, std::span<const uint8_t> source) {
   }
   const size_t length = source.size();
   // Segment and offset have no meaning here and are written as 0.
-  const uint8_t header[kDumpHeaderBytes] = {kDumpIdentification, 0, 0, 0, 0,
-                                            static_cast<uint8_t>(length & 0xFF),
-                                            static_cast<uint8_t>(length >> 8)};
+  const uint8_t lengthLow = static_cast<uint8_t>(length & 0xFF);
+  const uint8_t lengthHigh = static_cast<uint8_t>(length >> 8);
+  const uint8_t header[kDumpHeaderBytes] = {kDumpIdentification, 0, 0, 0, 0, lengthLow, lengthHigh};
   bool written = std::fwrite(header, 1, kDumpHeaderBytes, file.get()) == kDumpHeaderBytes;
   // An empty span may carry no pointer at all, and fwrite must not be handed one.
   written = written && (length == 0 || std::fwrite(source.data(), 1, length, file.get()) == length);

@@ -139,11 +139,8 @@ ResolvedPath LookupGamePath(std::string_view name) {
     if (!IsDirectory(dir)) return {PathLookup::MissingDirectory, {}, walked};
     std::string found;
     switch (FindEntry(dir, parts[i], found)) {
-      case Match::Found:
-        dir = found;
-        break;
-      case Match::Refused:
-        return {PathLookup::AccessRefused, {}, walked.empty() ? "." : walked};
+      case Match::Found: dir = found; break;
+      case Match::Refused: return {PathLookup::AccessRefused, {}, walked.empty() ? "." : walked};
       case Match::Missing:
         if (last) return {PathLookup::MissingFile, Join(dir, parts[i]), {}};
         return {PathLookup::MissingDirectory, {}, walked + parts[i]};
@@ -159,12 +156,10 @@ std::string ExistingFilePath(std::string_view name) {
   switch (resolved.status) {
     case PathLookup::MissingDirectory:
       FailWith(76, "no folder " + ShownName(resolved.blocked) + " " + WhereLooked());
-    case PathLookup::MissingFile:
-      FailWith(53, "file not found " + WhereLooked());
+    case PathLookup::MissingFile: FailWith(53, "file not found " + WhereLooked());
     case PathLookup::AccessRefused:
       FailWith(75, "the folder " + ShownName(resolved.blocked) + " cannot be read");
-    case PathLookup::Found:
-      break;
+    case PathLookup::Found: break;
   }
   gAnyFileFound = true;
   return resolved.path;

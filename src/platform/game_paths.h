@@ -14,7 +14,7 @@ enum class PathLookup {
 
 struct ResolvedPath {
   PathLookup status = PathLookup::Found;
-  std::string path;  // host path (for MissingFile: the parent resolved, the last name as given)
+  std::string path;     // host path (for MissingFile: the parent resolved, the last name as given)
   std::string blocked;  // MissingDirectory, AccessRefused: the names up to the one that failed
 };
 

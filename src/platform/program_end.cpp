@@ -55,7 +55,8 @@ std::string CodeAddress(const char* file, unsigned line) {
     hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
   }
   char text[10];
-  std::snprintf(text, sizeof text, "%04X:%04X", static_cast<unsigned>((hash ^ (hash >> 16)) & 0xFFFF),
+  std::snprintf(text, sizeof text, "%04X:%04X",
+                static_cast<unsigned>((hash ^ (hash >> 16)) & 0xFFFF),
                 static_cast<unsigned>(line & 0xFFFF));
   return text;
 }
@@ -113,8 +114,8 @@ void FatalError(int16_t code, const char* file, unsigned line) {
   }
   reporting = true;
   ClearOnExit done{reporting};
-  const std::string report = std::string(ErrorMessage(code)) + " in module " +
-                             ModuleName(file) + " at address " + CodeAddress(file, line);
+  const std::string report = std::string(ErrorMessage(code)) + " in module " + ModuleName(file) +
+                             " at address " + CodeAddress(file, line);
   // Standard error keeps the report after the window has closed, and says in a plain line after
   // it what failed.
   const std::string plainLine = TakeErrorLine(code, file, line);

@@ -41,7 +41,8 @@ extern Frame Screen;
 // The picture of the message mode.
 extern MessagePage MessageModeScreen;
 
-// The standard default palette of the graphics mode (also the first 16 colours of the message mode).
+// The standard default palette of the graphics mode (also the first 16 colours of the message
+// mode).
 const DisplayPalette& DefaultPalette();
 
 // ---- display ----

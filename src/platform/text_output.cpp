@@ -62,11 +62,10 @@ void WriteCharacter(char ch, std::string& out) {
       DrawCell(Screen, kFrameWidth, RomFont(code), static_cast<uint8_t>(textColour));
       break;
     case DisplayMode::Message:
-      DrawCell(MessageModeScreen, kMessageWidth, RomFontTall(code), static_cast<uint8_t>(textColour & 15));
+      DrawCell(MessageModeScreen, kMessageWidth, RomFontTall(code),
+               static_cast<uint8_t>(textColour & 15));
       break;
-    case DisplayMode::Console:
-      out += ch;
-      break;
+    case DisplayMode::Console: out += ch; break;
   }
   if (++cursorColumn > Columns()) NextRow(out);
 }

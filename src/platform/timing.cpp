@@ -20,7 +20,8 @@ using Wide = __int128;
 
 // Frame boundary k lies at ceil(k * 1e9 / 70) ns.
 int64_t FrameBoundary(int64_t k) {
-  return static_cast<int64_t>((Wide{k} * kNanosPerSecond + kFramesPerSecond - 1) / kFramesPerSecond);
+  return static_cast<int64_t>((Wide{k} * kNanosPerSecond + kFramesPerSecond - 1) /
+                              kFramesPerSecond);
 }
 
 // The index of the last frame boundary at or before `nanos`.

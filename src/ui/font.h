@@ -8,7 +8,9 @@
 // FontGlyphs(code 0..128, row 0..8, column 0..6); loaded rows and columns start at 1.
 struct FontGlyphTable {
   std::array<int16_t, 129 * 9 * 7> cells{};
-  int16_t& operator()(int code, int row, int column) { return cells[(code * 9 + row) * 7 + column]; }
+  int16_t& operator()(int code, int row, int column) {
+    return cells[(code * 9 + row) * 7 + column];
+  }
   int16_t operator()(int code, int row, int column) const {
     return cells[(code * 9 + row) * 7 + column];
   }

@@ -57,8 +57,7 @@ int16_t Checked(int32_t value) {
 void ExperienceMessage() {
   const int16_t need = Checked(int32_t{NextLevelExperience} - Experience);
   const int16_t next = Checked(int32_t{Level} + 1);
-  const std::string first =
-      "Brek, You need" + NumberText(need) + " More experance points to reach";
+  const std::string first = "Brek, You need" + NumberText(need) + " More experance points to reach";
   const std::string second = "Level" + NumberText(next) + ".";
   DrawMessageWindow();
   TypeText(first, kMessageFirstRowY);

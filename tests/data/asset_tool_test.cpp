@@ -117,11 +117,10 @@ TEST(AssetTool, RefusesASourceThatIsNoRegularFile) {
     bool fifo;            // else a directory
     const char* command;  // run with the assets and data directories; the file is its input
   };
-  const Case cases[] = {
-      {"palette.txt", true, "build"},          {"palette.txt", false, "build"},
-      {"dialogue.txt", true, "build"},         {"dialogue.txt", false, "build"},
-      {"in.png", true, "import-picture"},      {"in.png", false, "import-picture"},
-      {"town1.tmx", true, "import-tiled"},     {"town1.tmx", false, "import-tiled"}};
+  const Case cases[] = {{"palette.txt", true, "build"},      {"palette.txt", false, "build"},
+                        {"dialogue.txt", true, "build"},     {"dialogue.txt", false, "build"},
+                        {"in.png", true, "import-picture"},  {"in.png", false, "import-picture"},
+                        {"town1.tmx", true, "import-tiled"}, {"town1.tmx", false, "import-tiled"}};
   for (const Case& c : cases) {
     std::string assets = MakeScratchDir("assets-special"), data = MakeScratchDir("data-special");
     if (std::string(c.file) != "palette.txt") {
@@ -226,21 +225,29 @@ TEST(AssetTool, BuildRefusesStrandingMapsNamingFileAndCell) {
     std::string message;         // expected after the map file's path; "" when it builds
   };
   const Case cases[] = {
-      {"the start in the sea", {{"gwendor", sea}}, "",
+      {"the start in the sea",
+       {{"gwendor", sea}},
+       "",
        "gwendor.txt: the start view, where the game begins, puts the hero on cell (10, 6), code "
        "-2, which cannot be entered"},
-      {"a warp arriving off the stored map", {{"castle1", map(12, 8, "U")}, {"castle2", map(12, 8, "")}},
+      {"a warp arriving off the stored map",
+       {{"castle1", map(12, 8, "U")}, {"castle2", map(12, 8, "")}},
        "",
        "castle2.txt: warp 400 from castle1 cell (1, 1) puts the hero on cell (12, 12), code 0, "
        "which cannot be entered"},
-      {"a character without a picture", {{"gwendor", map(12, 8, "K")}}, "",
+      {"a character without a picture",
+       {{"gwendor", map(12, 8, "K")}},
+       "",
        "gwendor.txt: cell (1, 1) holds the character code 1003, which shows no picture"},
-      {"a warp whose picture is gone", {{"castle1", map(12, 8, "U")}, {"castle2", map(14, 14, "")}},
+      {"a warp whose picture is gone",
+       {{"castle1", map(12, 8, "U")}, {"castle2", map(14, 14, "")}},
        "sup1.mdt",
        "castle1.txt: cell (1, 1) holds the warp code 400, whose picture sup1.mdt is neither a "
        "source in"},
       {"the king, and a warp arriving on open ground",
-       {{"castle1", map(12, 8, "Uk")}, {"castle2", map(14, 14, "")}}, "", ""},
+       {{"castle1", map(12, 8, "Uk")}, {"castle2", map(14, 14, "")}},
+       "",
+       ""},
   };
   for (const Case& c : cases) {
     std::string assets = MakeScratchDir("assets-rules"), data = MakeScratchDir("data-rules");

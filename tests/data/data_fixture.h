@@ -76,5 +76,4 @@ inline void WriteFiles(const std::string& root,
 
 // A palette source small enough to read at a glance: the 32 default colours, then the moss ramp
 // at entries 32..34; every entry from 35 up is black, like entry 16.
-inline constexpr const char* kSmallPalette =
-    "default 0 31\nramp moss 32 1,2,3 10,20,30 63,0,7\n";
+inline constexpr const char* kSmallPalette = "default 0 31\nramp moss 32 1,2,3 10,20,30 63,0,7\n";

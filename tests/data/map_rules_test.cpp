@@ -200,11 +200,11 @@ struct Shore {
   int16_t sandy, rocky;
 };
 const Shore kShores[] = {
-    {kN, 14, -27},     {kS, 13, -26},     {kE, 4, -29},      {kW, 3, -28},
-    {kN | kW, 5, 0},   {kN | kE, 6, 0},   {kS | kW, 7, 0},   {kS | kE, 8, 0},
-    {kNW, 24, 0},      {kNE, 23, 0},      {kSW, 22, 0},      {kSE, 25, 0},
+    {kN, 14, -27},   {kS, 13, -26},   {kE, 4, -29}, {kW, 3, -28}, {kN | kW, 5, 0}, {kN | kE, 6, 0},
+    {kS | kW, 7, 0}, {kS | kE, 8, 0}, {kNW, 24, 0}, {kNE, 23, 0}, {kSW, 22, 0},    {kSE, 25, 0},
 };
-const std::set<int16_t> kShoreCodes = {3, 4, 5, 6, 7, 8, 13, 14, 22, 23, 24, 25, -26, -27, -28, -29};
+const std::set<int16_t> kShoreCodes = {3,  4,  5,  6,  7,   8,   13,  14,
+                                       22, 23, 24, 25, -26, -27, -28, -29};
 const std::set<int16_t> kCrossings = {19, 31};  // the stone ford and the wooden bridge
 
 bool IsWater(int16_t code) { return code == -2 || code == 0; }
@@ -212,11 +212,12 @@ bool IsWater(int16_t code) { return code == -2 || code == 0; }
 // The water around a cell, with the diagonals beside a watery side left out.
 int WaterAround(int column, int row) {
   auto wet = [&](int dc, int dr) { return IsWater(MapGrid(column + dc, row + dr)); };
-  int water = (wet(0, -1) ? kN : 0) | (wet(0, 1) ? kS : 0) | (wet(1, 0) ? kE : 0) |
-              (wet(-1, 0) ? kW : 0);
-  const std::pair<int, std::array<int, 3>> diagonals[] = {
-      {kNE, {1, -1, kN | kE}}, {kNW, {-1, -1, kN | kW}},
-      {kSE, {1, 1, kS | kE}},  {kSW, {-1, 1, kS | kW}}};
+  int water =
+      (wet(0, -1) ? kN : 0) | (wet(0, 1) ? kS : 0) | (wet(1, 0) ? kE : 0) | (wet(-1, 0) ? kW : 0);
+  const std::pair<int, std::array<int, 3>> diagonals[] = {{kNE, {1, -1, kN | kE}},
+                                                          {kNW, {-1, -1, kN | kW}},
+                                                          {kSE, {1, 1, kS | kE}},
+                                                          {kSW, {-1, 1, kS | kW}}};
   for (const auto& [bit, where] : diagonals)
     if (!(water & where[2]) && wet(where[0], where[1])) water |= bit;
   return water;

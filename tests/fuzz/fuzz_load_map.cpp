@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadMap("FUZZ.MAP");
     for (int row = kGridMin; row <= kGridMax; ++row) {
       for (int column = kGridMin; column <= kGridMax; ++column) {
-        const bool stored = row >= 1 && row <= kMaxStoredSide && column >= 1 &&
-                            column <= kMaxStoredSide;
+        const bool stored =
+            row >= 1 && row <= kMaxStoredSide && column >= 1 && column <= kMaxStoredSide;
         if (!stored && MapGrid(column, row) != 0) std::abort();
       }
     }

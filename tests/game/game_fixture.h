@@ -25,7 +25,8 @@ class GameTest : public HeadlessTest {
     ResetWorld();
     SetDefaults();
     for (int i = 0; i < kPictureCount; ++i) {
-      const std::vector<uint8_t> solid = SolidImage(16, 16, static_cast<uint8_t>(kPictureColour + i));
+      const std::vector<uint8_t> solid =
+          SolidImage(16, 16, static_cast<uint8_t>(kPictureColour + i));
       std::copy(solid.begin(), solid.end(), PictureBuffers()[i].begin());
     }
     SetScreenMode(DisplayMode::Graphics);

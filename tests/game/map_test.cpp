@@ -12,8 +12,8 @@ class MapTest : public GameTest {};
 
 TEST_F(MapTest, LineLayoutCarriesNoMeaning) {
   // Style 1, view at row 3 column 2, two rows of three cells.
-  const std::vector<std::string> fields = {"1", "3", "2", "2", "3", "-99", "1001", "7",
-                                           "200", "-1", "30"};
+  const std::vector<std::string> fields = {"1",    "3", "2",   "2",  "3", "-99",
+                                           "1001", "7", "200", "-1", "30"};
   std::string onePerLine, oneLine, spaced;
   for (size_t i = 0; i < fields.size(); ++i) {
     onePerLine += fields[i] + "\r\n";
@@ -48,9 +48,7 @@ TEST_F(MapTest, TheNameIsKeptAsTheGameGaveIt) {
 }
 
 TEST_F(MapTest, DeclaredSizesBeyondTheGridStoreWhatFitsAndReadEveryField) {
-  const struct {
-    int rows, cols;
-  } sizes[] = {{99, 2}, {2, 61}, {61, 61}, {60, 60}};
+  const struct { int rows, cols; } sizes[] = {{99, 2}, {2, 61}, {61, 61}, {60, 60}};
   for (const auto& size : sizes) {
     // Cell k (from 0) holds k + 1, so its place in the grid shows how it was counted.
     std::string text = "0,5,6," + std::to_string(size.rows) + "," + std::to_string(size.cols);
@@ -70,8 +68,8 @@ TEST_F(MapTest, DeclaredSizesBeyondTheGridStoreWhatFitsAndReadEveryField) {
     EXPECT_EQ(ViewX, 6);
 
     // One field fewer than declared runs past the end of the file.
-    text.resize(text.rfind(','));                 // drop ",-5\r\n"
-    text.resize(text.rfind(','));                 // and the last cell
+    text.resize(text.rfind(','));  // drop ",-5\r\n"
+    text.resize(text.rfind(','));  // and the last cell
     Write("maps/big.map", text + "\r\n");
     EXPECT_EQ(FatalMessage([] { LoadMap("maps\\big.map"); }), "Input past end of file");
   }
@@ -95,10 +93,8 @@ TEST_F(MapTest, UnreadableMapsStop) {
   const struct {
     std::string name, message;
   } cases[] = {
-      {"maps\\short.map", "Input past end of file"},
-      {"maps\\header.map", "Input past end of file"},
-      {"maps\\blank.map", "Input past end of file"},
-      {"maps\\missing.map", "File not found"},
+      {"maps\\short.map", "Input past end of file"}, {"maps\\header.map", "Input past end of file"},
+      {"maps\\blank.map", "Input past end of file"}, {"maps\\missing.map", "File not found"},
       {"nowhere\\gwendor.map", "Path not found"},
   };
   for (const auto& c : cases) {
@@ -111,8 +107,8 @@ TEST_F(MapTest, GridCellsOutsideMinusNineToSixtyReadZeroAndIgnoreWrites) {
   const struct {
     int column, row;
     bool inside;
-  } cells[] = {{-9, -9, true}, {60, 60, true}, {-9, 60, true}, {0, 0, true},
-               {-10, 0, false}, {61, 0, false}, {0, -10, false}, {0, 61, false},
+  } cells[] = {{-9, -9, true},      {60, 60, true},    {-9, 60, true},  {0, 0, true},
+               {-10, 0, false},     {61, 0, false},    {0, -10, false}, {0, 61, false},
                {-100000, 5, false}, {5, 100000, false}};
   for (const auto& cell : cells) {
     MapGrid.Clear();

@@ -35,8 +35,8 @@ TEST_F(MovementTest, OnlyCodesOneTo999CanBeEntered) {
   const struct {
     int16_t code;
     bool passable;
-  } codes[] = {{1, true},     {999, true},    {2, true},      {200, true},  {201, true},
-               {300, true},   {301, true},    {400, true},    {401, true},  {0, false},
+  } codes[] = {{1, true},     {999, true},    {2, true},      {200, true},   {201, true},
+               {300, true},   {301, true},    {400, true},    {401, true},   {0, false},
                {-1, false},   {-99, false},   {1000, false},  {1001, false}, {1002, false},
                {2000, false}, {32767, false}, {-32768, false}};
   for (const auto& c : codes) EXPECT_EQ(IsPassable(c.code), c.passable) << c.code;
@@ -90,8 +90,10 @@ TEST_F(MovementTest, ATakenStepSlidesOneCellInEightFramesOfTwoPixels) {
       EXPECT_NE(At(shown[s], x - 1, y), ColourOf("king1.mdt")) << "substep " << s;
       EXPECT_NE(At(shown[s], x, y - 1), ColourOf("king1.mdt")) << "substep " << s;
       // The hero stays put and walks: two pictures, two frames each.
-      const char* hero[4][2] = {{"yb1.mdt", "yb2.mdt"}, {"yf1.mdt", "yf2.mdt"},
-                                {"yr1.mdt", "yr2.mdt"}, {"yl1.mdt", "yl2.mdt"}};
+      const char* hero[4][2] = {{"yb1.mdt", "yb2.mdt"},
+                                {"yf1.mdt", "yf2.mdt"},
+                                {"yr1.mdt", "yr2.mdt"},
+                                {"yl1.mdt", "yl2.mdt"}};
       EXPECT_EQ(At(shown[s], 160, 92), ColourOf(hero[row.direction - 1][(s / 2) % 2]));
     }
   }
@@ -114,9 +116,7 @@ TEST_F(MovementTest, FrontTileIsTheCellAheadOnceTheHeroHasTurned) {
   FrontTile = 55;
   UpdateFrontTile();  // Facing 0: nothing is read
   EXPECT_EQ(FrontTile, 55);
-  const struct {
-    int16_t facing, code;
-  } rows[] = {{1, 1001}, {2, 1002}, {3, 2000}, {4, -1}};
+  const struct { int16_t facing, code; } rows[] = {{1, 1001}, {2, 1002}, {3, 2000}, {4, -1}};
   for (const auto& row : rows) {
     Facing = row.facing;
     UpdateFrontTile();

@@ -39,14 +39,15 @@ TEST_F(ViewTest, TileTableByStyle) {
       {-100, "", "", ""},
   };
   for (const auto& row : rows) {
-    const std::pair<int16_t, const char*> styles[] = {{0, row.style0}, {1, row.style1},
-                                                      {3, row.style3}};
+    const std::pair<int16_t, const char*> styles[] = {
+        {0, row.style0}, {1, row.style1}, {3, row.style3}};
     for (const auto& [style, name] : styles) {
       const std::span<const uint8_t> picture = TilePicture(row.code, style);
       if (std::string_view(name).empty()) {
         EXPECT_TRUE(picture.empty()) << "code " << row.code << " style " << style;
       } else {
-        EXPECT_EQ(picture.data(), Picture(name).data()) << "code " << row.code << " style " << style;
+        EXPECT_EQ(picture.data(), Picture(name).data())
+            << "code " << row.code << " style " << style;
         EXPECT_EQ(picture.size(), 260u);
       }
     }
@@ -75,16 +76,16 @@ TEST_F(ViewTest, AtRestTheViewShowsTwentyByTwelveAndAHalfCells) {
   }
   DrawView();
   EXPECT_EQ(Screen, BackBuffer);
-  EXPECT_EQ(At(Screen, 0, 0), ColourOf("sky1.mdt"));           // view column 0: empty cell
+  EXPECT_EQ(At(Screen, 0, 0), ColourOf("sky1.mdt"));  // view column 0: empty cell
   EXPECT_EQ(At(Screen, 303, 0), ColourOf("sky1.mdt"));
-  EXPECT_EQ(At(Screen, 304, 0), ColourOf("bedbot.mdt"));       // column 19
+  EXPECT_EQ(At(Screen, 304, 0), ColourOf("bedbot.mdt"));  // column 19
   EXPECT_EQ(At(Screen, 319, 199), ColourOf("bedbot.mdt"));
-  EXPECT_EQ(At(Screen, 0, 192), ColourOf("water1.mdt"));       // row 12, its top 8 rows
+  EXPECT_EQ(At(Screen, 0, 192), ColourOf("water1.mdt"));  // row 12, its top 8 rows
   EXPECT_EQ(At(Screen, 300, 199), ColourOf("water1.mdt"));
   EXPECT_EQ(At(Screen, 0, 191), ColourOf("sky1.mdt"));
   int offScreenCells = 0;
-  for (uint8_t pixel : Screen) offScreenCells += pixel == ColourOf("advisor.mdt") ||
-                                                 pixel == ColourOf("king1.mdt");
+  for (uint8_t pixel : Screen)
+    offScreenCells += pixel == ColourOf("advisor.mdt") || pixel == ColourOf("king1.mdt");
   EXPECT_EQ(offScreenCells, 0);  // columns -1 and 20, rows -1 and 13 stay off the screen
   // The hero: 16x16 at (160, 92), four rows above its cell, facing down before any step.
   EXPECT_EQ(At(Screen, 160, 92), ColourOf("yf1.mdt"));
@@ -98,15 +99,15 @@ TEST_F(ViewTest, AtRestTheViewShowsTwentyByTwelveAndAHalfCells) {
 TEST_F(ViewTest, SlidingBringsTheOffScreenRowsAndColumnsIntoView) {
   MapStyle = 0;
   for (int i = -1; i <= 20; ++i) {
-    MapGrid.Set(20, i, 1002);   // view column 20
-    MapGrid.Set(-1, i, 1001);   // view column -1
-    MapGrid.Set(i, 13, -35);    // view row 13
-    MapGrid.Set(i, -1, -34);    // view row -1
+    MapGrid.Set(20, i, 1002);  // view column 20
+    MapGrid.Set(-1, i, 1001);  // view column -1
+    MapGrid.Set(i, 13, -35);   // view row 13
+    MapGrid.Set(i, -1, -34);   // view row -1
   }
   const struct {
     int16_t facing;
     const char* picture;
-    int x, y;          // a pixel that the off-screen cell now covers
+    int x, y;                // a pixel that the off-screen cell now covers
     int outsideX, outsideY;  // and one just beyond it
   } cases[] = {
       {3, "advisor.mdt", 304, 50, 303, 50},  // walking right: the cells move left
@@ -142,8 +143,8 @@ TEST_F(ViewTest, DrawTileSlidesAgainstTheWalk) {
   const struct {
     int16_t facing, offset;
     int x, y;  // where the cell given at (100, 60) lands
-  } cases[] = {{0, 6, 100, 60}, {1, 6, 100, 66}, {2, 6, 100, 54}, {3, 6, 94, 60},
-               {4, 6, 106, 60}, {3, 0, 100, 60}};
+  } cases[] = {{0, 6, 100, 60}, {1, 6, 100, 66}, {2, 6, 100, 54},
+               {3, 6, 94, 60},  {4, 6, 106, 60}, {3, 0, 100, 60}};
   for (const auto& c : cases) {
     BackBuffer.fill(0);
     Facing = c.facing;
@@ -214,8 +215,11 @@ TEST_F(ViewTest, HeroPictureFollowsFacingAndChangesEverySecondRedraw) {
     int16_t facing;
     const char* first;
     const char* second;
-  } rows[] = {{0, "yf1.mdt", "yf2.mdt"}, {2, "yf1.mdt", "yf2.mdt"}, {1, "yb1.mdt", "yb2.mdt"},
-              {3, "yr1.mdt", "yr2.mdt"}, {4, "yl1.mdt", "yl2.mdt"}};
+  } rows[] = {{0, "yf1.mdt", "yf2.mdt"},
+              {2, "yf1.mdt", "yf2.mdt"},
+              {1, "yb1.mdt", "yb2.mdt"},
+              {3, "yr1.mdt", "yr2.mdt"},
+              {4, "yl1.mdt", "yl2.mdt"}};
   for (const auto& row : rows) {
     Facing = row.facing;
     WalkFrame = 0;

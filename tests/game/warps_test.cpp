@@ -53,11 +53,9 @@ TEST_F(WarpsTest, EachWarpLoadsItsMapPlacesTheViewAndFadesThroughBlack) {
     int16_t fill;  // the loaded map's cells
   } warps[] = {
       {200, "maps\\castle1.map", 11, 13, 19},  // the position stored in the file
-      {300, "maps\\gwendor.map", 28, 29, 31},
-      {400, "maps\\castle2.map", 2, 6, 31},
+      {300, "maps\\gwendor.map", 28, 29, 31}, {400, "maps\\castle2.map", 2, 6, 31},
       {401, "maps\\castle1.map", -2, -2, 19},  // same file, stored position ignored
-      {201, "maps\\town1.map", 4, 23, 30},
-      {301, "maps\\gwendor.map", 10, 33, 31},
+      {201, "maps\\town1.map", 4, 23, 30},    {301, "maps\\gwendor.map", 10, 33, 31},
   };
   for (const auto& warp : warps) {
     MapGrid.Clear();

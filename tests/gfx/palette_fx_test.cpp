@@ -57,9 +57,9 @@ TEST_F(PaletteTest, FadeOutPassesLowerByOneAndOnlyLongFadesWait) {
     int passes;
     int64_t frames;
   } cases[] = {
-      {0, 1, 0}, {2, 3, 0}, {3, 4, 4}, {-1, 0, 0}, {-128, 0, 0},
-      {0x100 + 2, 3, 0},  // only the low byte counts
-      {200, 0, 0},        // low byte 0xC8 reads as -56: no pass
+      {0, 1, 0},   {2, 3, 0},    {3, 4, 4},
+      {-1, 0, 0},  {-128, 0, 0}, {0x100 + 2, 3, 0},  // only the low byte counts
+      {200, 0, 0},                                   // low byte 0xC8 reads as -56: no pass
   };
   for (const auto& c : cases) {
     SetPaletteEntry(0, 10, 10, 10);

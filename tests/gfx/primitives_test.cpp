@@ -42,8 +42,8 @@ TEST(HorizontalLine, ClipsAndDrawsFromTheFirstCorner) {
     int x1, x2, y;
     int first, last;  // columns expected on row y; first > last for none
   } cases[] = {
-      {-5, 400, 10, 0, 319}, {20, 10, 10, 20, 20},  {5, 8, 10, 5, 8},      {-5, -1, 10, 1, 0},
-      {330, 400, 10, 1, 0},  {0, 319, -1, 1, 0},    {0, 319, 200, 1, 0},   {319, 319, 199, 319, 319},
+      {-5, 400, 10, 0, 319}, {20, 10, 10, 20, 20}, {5, 8, 10, 5, 8},    {-5, -1, 10, 1, 0},
+      {330, 400, 10, 1, 0},  {0, 319, -1, 1, 0},   {0, 319, 200, 1, 0}, {319, 319, 199, 319, 319},
       {400, -5, 10, 1, 0},   {-40, -50, 10, 1, 0},
   };
   for (const Case& c : cases) {
@@ -97,9 +97,7 @@ TEST(BevelBox, DrawsThreeRingsAndLeavesTheInside) {
 
 TEST(BevelBox, BoxesReachingPastTheFrameAreCutAtItsEdge) {
   const std::string art = kBevel9x8;
-  const struct {
-    int x1, y1;
-  } corners[] = {{-3, -2}, {315, 195}, {-8, 192}};
+  const struct { int x1, y1; } corners[] = {{-3, -2}, {315, 195}, {-8, 192}};
   for (const auto& at : corners) {
     Frame frame = Filled(kBackground);
     BevelBox(frame, at.x1, at.y1, at.x1 + 8, at.y1 + 7, 1, 2, 3);
@@ -161,11 +159,7 @@ TEST(PutScaled, ClipsAtEveryEdge) {
     int expected;
   } cases[] = {
       // Each pixel covers a 3x3 block two pixels apart: the picture covers 33x33 pixels.
-      {-20, 10, 13 * 33},
-      {-40, 10, 0},
-      {310, 190, 10 * 10},
-      {10, -30, 33 * 3},
-      {10, 250, 0},
+      {-20, 10, 13 * 33}, {-40, 10, 0}, {310, 190, 10 * 10}, {10, -30, 33 * 3}, {10, 250, 0},
   };
   for (const auto& c : cases) {
     Frame frame = Filled(kBackground);
@@ -189,7 +183,7 @@ TEST(GetImage, StoresTheRectangleAsAPicture) {
   std::vector<uint8_t> corner(4 + 4);
   GetImage(frame, 319, 198, 320, 199, corner);
   EXPECT_EQ(corner, (std::vector<uint8_t>{16, 0, 2, 0, frame[198 * 320 + 319], 0,
-                                         frame[199 * 320 + 319], 0}));
+                                          frame[199 * 320 + 319], 0}));
   std::vector<uint8_t> outside(4 + 4, 0xEE);
   GetImage(frame, -2, -2, -1, -1, outside);
   EXPECT_EQ(outside, (std::vector<uint8_t>{16, 0, 2, 0, 0, 0, 0, 0}));
@@ -208,8 +202,8 @@ TEST_F(ScreenTest, PlotPixelSetsOnScreenPixelsAndDropsTheRest) {
   Screen.fill(kBackground);
   const struct {
     int x, y;
-  } offScreen[] = {{-1, 0}, {320, 0}, {0, -1}, {0, 200}, {-32768, -32768}, {32767, 32767},
-                   {319, 200}, {320, 199}};
+  } offScreen[] = {{-1, 0},          {320, 0},       {0, -1},    {0, 200},
+                   {-32768, -32768}, {32767, 32767}, {319, 200}, {320, 199}};
   for (const auto& at : offScreen) PlotPixel(at.x, at.y, 1);
   EXPECT_EQ(Screen, Filled(kBackground));
   PlotPixel(319, 199, 0x2FF);
@@ -322,14 +316,14 @@ TEST_F(FrameCopyTest, GraphicsModeSwitchFromAnotherModeKeepsTheTextCursorAndColo
     int16_t colour;  // set in the mode left (-1: that mode's own)
     std::string text;
     bool lineEnd;
-    int16_t row, column;          // the cursor after `text`, kept by the switch
+    int16_t row, column;            // the cursor after `text`, kept by the switch
     int16_t drawnRow, drawnColumn;  // where the next character then lands
     uint8_t ink;
   } cases[] = {
       {"message mode", DisplayMode::Message, 4, "abc", false, 1, 4, 1, 4, 4},
       // Column 60 lies past the graphics mode's 40: the next text starts a new row.
-      {"message mode, column 60", DisplayMode::Message, 12, std::string(59, 'x'), false, 1, 60, 2, 1,
-       12},
+      {"message mode, column 60", DisplayMode::Message, 12, std::string(59, 'x'), false, 1, 60, 2,
+       1, 12},
       {"console", DisplayMode::Console, -1, "FONTDATA.DAT found in ", true, 2, 1, 2, 1, 7},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-// A clean headless runtime, file service and picture set for each test, and small data files written to scratch directories:
-// memory-dump files, pictures, palettes and map texts.
+// A clean headless runtime, file service and picture set for each test, and small data files
+// written to scratch directories: memory-dump files, pictures, palettes and map texts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@
 
 // The bytes of a memory-dump file holding `data`.
 inline std::string DumpFileBytes(std::span<const uint8_t> data, uint16_t length) {
-  std::string bytes = {'\xFD', 0, 0, 0, 0, static_cast<char>(length & 0xFF),
-                       static_cast<char>(length >> 8)};
+  std::string bytes = {
+      '\xFD', 0, 0, 0, 0, static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)};
   bytes.append(reinterpret_cast<const char*>(data.data()), data.size());
   return bytes;
 }

@@ -67,15 +67,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{320, 190, 0, 140, {0, 140, 319, 190}},  // reversed corners
                       FillCase{5, 7, 5, 7, {5, 7, 5, 7}},              // a single pixel
                       FillCase{-32768, -32768, 32767, 32767, {0, 0, 319, 199}},
-                      FillCase{-20, -20, -1, 50, {1, 0, 0, 0}},       // wholly left: nothing
-                      FillCase{320, 0, 400, 199, {1, 0, 0, 0}},       // wholly right: nothing
-                      FillCase{0, 200, 319, 300, {1, 0, 0, 0}}));     // wholly below: nothing
+                      FillCase{-20, -20, -1, 50, {1, 0, 0, 0}},    // wholly left: nothing
+                      FillCase{320, 0, 400, 199, {1, 0, 0, 0}},    // wholly right: nothing
+                      FillCase{0, 200, 319, 300, {1, 0, 0, 0}}));  // wholly below: nothing
 
 TEST_F(Display, DrawBoxClipsEachEdgeOnItsOwn) {
   SetScreenMode(DisplayMode::Graphics);
   DrawBox(-5, 10, 100, 50, 12);
   ExpectScreenIs(
-      [](int x, int y) { return ((y == 10 || y == 50) && x <= 100) || (x == 100 && y >= 10 && y <= 50); },
+      [](int x, int y) {
+        return ((y == 10 || y == 50) && x <= 100) || (x == 100 && y >= 10 && y <= 50);
+      },
       12);
 }
 
@@ -94,7 +96,9 @@ TEST_F(Display, DrawBoxOnTheScreenIsItsFourEdges) {
 // Every line lights one pixel per step along its longer axis, within half a pixel of the true
 // line, both ends included, and nothing else.
 TEST_F(Display, DrawLineFollowsTheTrueLine) {
-  struct Line { int x1, y1, x2, y2; };
+  struct Line {
+    int x1, y1, x2, y2;
+  };
   for (const Line& l : {Line{3, 4, 13, 9}, Line{100, 10, 97, 150}, Line{0, 199, 319, 0},
                         Line{50, 60, 40, 57}, Line{7, 7, 7, 7}}) {
     SetScreenMode(DisplayMode::Message);
@@ -106,7 +110,9 @@ TEST_F(Display, DrawLineFollowsTheTrueLine) {
     for (int y = 0; y < kFrameHeight; ++y) {
       for (int x = 0; x < kFrameWidth; ++x) {
         if (Screen[y * kFrameWidth + x] == 0) continue;
-        const double t = steps == 0 ? 0.0 : double(alongX ? x - l.x1 : y - l.y1) / (alongX ? l.x2 - l.x1 : l.y2 - l.y1);
+        const double t = steps == 0 ? 0.0
+                                    : double(alongX ? x - l.x1 : y - l.y1) /
+                                          (alongX ? l.x2 - l.x1 : l.y2 - l.y1);
         const double trueMinor = alongX ? l.y1 + t * (l.y2 - l.y1) : l.x1 + t * (l.x2 - l.x1);
         EXPECT_GE(t, 0.0);
         EXPECT_LE(t, 1.0);
@@ -121,7 +127,9 @@ TEST_F(Display, DrawLineFollowsTheTrueLine) {
 // A line running off the graphics screen keeps exactly the pixels it has on the larger message
 // page, so clipping never bends it.
 TEST_F(Display, ClippedLineKeepsItsPixels) {
-  struct Line { int16_t x1, y1, x2, y2; };
+  struct Line {
+    int16_t x1, y1, x2, y2;
+  };
   for (const Line& l : {Line{10, 20, 600, 300}, Line{630, 5, 2, 340}, Line{319, 0, 319, 349}}) {
     SetScreenMode(DisplayMode::Message);
     DrawLine(l.x1, l.y1, l.x2, l.y2, 0x1F);  // the message mode keeps the low 4 bits
@@ -167,7 +175,9 @@ TEST_F(Display, PutImageFillsTheBottomRightCorner) {
 }
 
 TEST_F(Display, PutImageOffTheScreenIsAnIllegalFunctionCall) {
-  struct Place { int16_t x, y; };
+  struct Place {
+    int16_t x, y;
+  };
   for (const Place& p : {Place{305, 184}, Place{-1, 0}, Place{304, 185}, Place{0, -1}}) {
     ResetRuntime();  // the console mode keeps the report in the console log
     EXPECT_EQ(ExitStatus([&] { PutImage(p.x, p.y, Gradient16()); }), 5) << p.x << "," << p.y;
@@ -175,7 +185,8 @@ TEST_F(Display, PutImageOffTheScreenIsAnIllegalFunctionCall) {
     EXPECT_EQ(PixelsNot(Screen, 0), 0) << "nothing drawn";
   }
   // Width and height are unsigned words: a huge picture never fits, it does not wrap negative.
-  for (const auto& image : {MakeImage(0xFFF8, 1, {1}), MakeImage(8, 0xFFFF, {1}), MakeImage(8, 201, {1})}) {
+  for (const auto& image :
+       {MakeImage(0xFFF8, 1, {1}), MakeImage(8, 0xFFFF, {1}), MakeImage(8, 201, {1})}) {
     EXPECT_EQ(ExitStatus([&] { PutImage(0, 0, image); }), 5);
     EXPECT_EQ(PixelsNot(Screen, 0), 0) << "nothing drawn";
   }
@@ -256,13 +267,16 @@ TEST_F(Display, PaletteComponentsKeepTheirLowSixBits) {
 }
 
 TEST_F(Display, DefaultPaletteHoldsTheStandardColours) {
-  struct Entry { int index; Rgb rgb; };
+  struct Entry {
+    int index;
+    Rgb rgb;
+  };
   const Entry entries[] = {
-      {0, {0, 0, 0}},      {1, {0, 0, 42}},     {4, {42, 0, 0}},     {6, {42, 21, 0}},
-      {7, {42, 42, 42}},   {8, {21, 21, 21}},   {9, {21, 21, 63}},   {14, {63, 63, 21}},
-      {15, {63, 63, 63}},  {16, {0, 0, 0}},     {17, {5, 5, 5}},     {23, {24, 24, 24}},
-      {28, {45, 45, 45}},  {31, {63, 63, 63}},  {32, {0, 0, 63}},    {40, {63, 0, 0}},
-      {248, {0, 0, 0}},    {255, {0, 0, 0}},
+      {0, {0, 0, 0}},     {1, {0, 0, 42}},    {4, {42, 0, 0}},   {6, {42, 21, 0}},
+      {7, {42, 42, 42}},  {8, {21, 21, 21}},  {9, {21, 21, 63}}, {14, {63, 63, 21}},
+      {15, {63, 63, 63}}, {16, {0, 0, 0}},    {17, {5, 5, 5}},   {23, {24, 24, 24}},
+      {28, {45, 45, 45}}, {31, {63, 63, 63}}, {32, {0, 0, 63}},  {40, {63, 0, 0}},
+      {248, {0, 0, 0}},   {255, {0, 0, 0}},
   };
   for (const Entry& e : entries) EXPECT_EQ(DefaultPalette()[e.index], e.rgb) << e.index;
   for (const Rgb& rgb : DefaultPalette()) {

@@ -10,8 +10,9 @@
 namespace {
 
 std::string Dump(uint8_t identification, uint16_t length, std::string_view data) {
-  std::string bytes = {static_cast<char>(identification), 0x12, 0x34, 0x56, 0x78,
-                       static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)};
+  std::string bytes = {
+      static_cast<char>(identification), 0x12, 0x34, 0x56, 0x78, static_cast<char>(length & 0xFF),
+      static_cast<char>(length >> 8)};
   return bytes + std::string(data);
 }
 

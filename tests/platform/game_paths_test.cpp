@@ -50,11 +50,18 @@ TEST_F(GamePathsTest, OpenErrors) {
     int code;
   };
   const Case cases[] = {
-      {"maps\\castle1.map", 53},         {"dungeon\\gwendor.map", 76},
-      {"maps\\gwendor.map\\x", 76},      // a file is no directory
-      {"maps", 75},                      {"maps\\", 75},  // a directory is no file
-      {"", 64},                          {"a*.map", 64}, {"a?.map", 64}, {"a<b", 64},
-      {"a>b", 64},                       {"a|b", 64},    {"a\"b", 64},
+      {"maps\\castle1.map", 53},
+      {"dungeon\\gwendor.map", 76},
+      {"maps\\gwendor.map\\x", 76},  // a file is no directory
+      {"maps", 75},
+      {"maps\\", 75},  // a directory is no file
+      {"", 64},
+      {"a*.map", 64},
+      {"a?.map", 64},
+      {"a<b", 64},
+      {"a>b", 64},
+      {"a|b", 64},
+      {"a\"b", 64},
       {std::string("a\0b", 3), 64},
   };
   for (const Case& c : cases) {
@@ -80,8 +87,8 @@ TEST_F(GamePathsTest, ChangeDirectoryErrorsKeepTheDirectory) {
     std::string path;
     int code;
   };
-  const Case cases[] = {{"dungeon", 76}, {"maps\\gwendor.map", 76}, {"tiles\\deeper", 76},
-                        {"", 64},        {"ti*es", 64}};
+  const Case cases[] = {
+      {"dungeon", 76}, {"maps\\gwendor.map", 76}, {"tiles\\deeper", 76}, {"", 64}, {"ti*es", 64}};
   for (const Case& c : cases) {
     EXPECT_EQ(ExitStatus([&] { ChangeDirectory(c.path); }), c.code) << c.path;
     EXPECT_EQ(CurrentDirectory(), dir_);

@@ -58,7 +58,11 @@ TEST_F(ProgramEnd, EndProgramClosesEveryFile) {
   OpenInput("a.txt", 1);
   OpenInput("a.txt", 2);
   EXPECT_EQ(ExitStatus([] { EndProgram(); }), 0);
-  EXPECT_EQ(ExitStatus([] { OpenInput("a.txt", 1); OpenInput("a.txt", 2); }), -1)
+  EXPECT_EQ(ExitStatus([] {
+              OpenInput("a.txt", 1);
+              OpenInput("a.txt", 2);
+            }),
+            -1)
       << "both channels are free again";
 }
 
@@ -78,6 +82,7 @@ TEST_P(ErrorReport, ConsoleReportAndStatus) {
   EXPECT_EQ(ActiveMode(), DisplayMode::Console);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Codes, ErrorReport,
     ::testing::Values(ReportCase{53, "File not found", 53},
@@ -91,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{0, "Unprintable error", 1},      // never a clean exit
                       ReportCase{-7, "Unprintable error", 1},
                       ReportCase{256, "Unprintable error", 1}));
+// clang-format on
 
 TEST_F(ProgramEnd, ModuleIsCutToEightCapitals) {
   EXPECT_EQ(ExitStatus([] { FailInLongName(53); }), 53);
@@ -189,7 +195,8 @@ TEST_F(ProgramEnd, ReportIsDrawnOnTheGraphicsScreen) {
 // A terminal user gets the chance to read the report before the program ends.
 class TerminalHost : public HeadlessHost {
  public:
-  explicit TerminalHost(std::function<void()> onEmptyQueue) : HeadlessHost(std::move(onEmptyQueue)) {}
+  explicit TerminalHost(std::function<void()> onEmptyQueue)
+      : HeadlessHost(std::move(onEmptyQueue)) {}
   bool InteractiveConsole() override { return true; }
 };
 
@@ -228,6 +235,7 @@ TEST_F(ProgramEnd, ErrorWhileLeavingEndsWithTheFirstStatus) {
 }  // namespace
 
 // The helpers below claim other source files, so the report names a module and line we know.
+// clang-format off
 #line 300 "gfx/dot.cpp"
 namespace { void FailInDot(int16_t code) { FatalError(code); } }
 #line 4095 "tools/abcdefghijk.cpp"

@@ -27,6 +27,7 @@ TEST_P(NumberFields, ReadInOrderThenPastEnd) {
   EXPECT_EQ(ExitStatus([&] { ReadField(1, extra); }), 62) << "Input past end of file";
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, NumberFields,
     ::testing::Values(NumberCase{"5,6", {5, 6}}, NumberCase{"5 6", {5, 6}},
@@ -42,7 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"1,2\x1a,3", {1, 2}},
                       NumberCase{"1\0"s "2,\0"s "3", {12, 3}},  // NULs are dropped
                       NumberCase{"", {}}, NumberCase{"   ", {}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Conversion, NumberFields,
     ::testing::Values(NumberCase{"12abc", {12}}, NumberCase{"abc", {0}},
@@ -60,11 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"000000000000000000000012", {12}},
                       NumberCase{"0." + std::string(5000, '0') + "9", {0}},
                       NumberCase{"1E-99999999999999999999999", {0}}));
+// clang-format on
 
 TEST(ConvertNumberField, OutOfRangeIsOverflow) {
+  // clang-format off
   const std::vector<std::string> texts = {
       "40000", "32768", "-32769", "32767.5", "-32768.5", "&H10000", "&O200000", "1E5",
       "1" + std::string(5000, '0'), "1E99999999999999999999999", "99999999999999999999"};
+  // clang-format on
   for (const std::string& text : texts) {
     EXPECT_EQ(ExitStatus([&] { ConvertNumberField(text); }), 6) << text;
   }
@@ -89,6 +95,7 @@ TEST_P(StringFields, ReadInOrderThenPastEnd) {
   EXPECT_EQ(ExitStatus([&] { ReadField(1, extra); }), 62);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Strings, StringFields,
     ::testing::Values(
@@ -104,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"\"\"", {""}}, StringCase{"\"open to the end", {"open to the end"}},
         StringCase{"\tabc", {"abc"}}, StringCase{"a\0b"s, {"ab"}},
         StringCase{"x,\x1ay", {"x"}}, StringCase{"  ", {}}));
+// clang-format on
 
 TEST_F(FileServicesTest, FieldsDoNotCareAboutLinesOrKinds) {
   Put("mixed.txt", "7,\"two words\"\r\n-3 tail end\r\n");

@@ -124,8 +124,8 @@ TEST_F(TextOutput, ConsoleTextGoesToTheHostAndTheLog) {
 
 TEST_F(TextOutput, ConsoleRowsAreEightyColumns) {
   PrintText(std::string(70, 'a'), false);
-  PrintText(std::string(20, 'b'), false);    // does not fit: a new row first
-  PrintText(std::string(80, 'c'), false);    // from column 21: a new row, then it fills it
+  PrintText(std::string(20, 'b'), false);  // does not fit: a new row first
+  PrintText(std::string(80, 'c'), false);  // from column 21: a new row, then it fills it
   PrintText("d", true);
   EXPECT_EQ(ConsoleLog(), std::string(70, 'a') + "\n" + std::string(20, 'b') + "\n" +
                               std::string(80, 'c') + "\n" + "d\n");
@@ -173,16 +173,15 @@ TEST_P(TextColourRange, OutOfRangeIsAnIllegalFunctionCall) {
   EXPECT_EQ(ExitStatus([] { SetTextColour(GetParam().colour); }), GetParam().allowed ? -1 : 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, TextColourRange,
-    ::testing::Values(ColourCase{DisplayMode::Graphics, 255, true},
-                      ColourCase{DisplayMode::Graphics, 256, false},
-                      ColourCase{DisplayMode::Graphics, 0, true},
-                      ColourCase{DisplayMode::Graphics, -1, false},
-                      ColourCase{DisplayMode::Message, 15, true},
-                      ColourCase{DisplayMode::Message, 16, false},
-                      ColourCase{DisplayMode::Console, 15, true},
-                      ColourCase{DisplayMode::Console, 16, false}));
+INSTANTIATE_TEST_SUITE_P(Modes, TextColourRange,
+                         ::testing::Values(ColourCase{DisplayMode::Graphics, 255, true},
+                                           ColourCase{DisplayMode::Graphics, 256, false},
+                                           ColourCase{DisplayMode::Graphics, 0, true},
+                                           ColourCase{DisplayMode::Graphics, -1, false},
+                                           ColourCase{DisplayMode::Message, 15, true},
+                                           ColourCase{DisplayMode::Message, 16, false},
+                                           ColourCase{DisplayMode::Console, 15, true},
+                                           ColourCase{DisplayMode::Console, 16, false}));
 
 TEST_F(TextOutput, RomFontCodesOutsideTheSetAreBlank) {
   EXPECT_EQ(RomFont('A'), kRomFont8x8['A']);

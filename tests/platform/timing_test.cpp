@@ -30,8 +30,8 @@ TEST_F(Timing, PausesInARowChainSevenTicks) {
 TEST_F(Timing, SinglePauseLastsBetweenSixAndSevenTicks) {
   // Starts on a tick, just before one, in the middle of one, and hours into a run.
   const int64_t hours = 5LL * 3600 * 1'000'000'000;
-  for (int64_t start : {int64_t{0}, 10 * kTick, 11 * kTick - 1, int64_t{12'345'678}, hours,
-                        hours + 777'777}) {
+  for (int64_t start :
+       {int64_t{0}, 10 * kTick, 11 * kTick - 1, int64_t{12'345'678}, hours, hours + 777'777}) {
     HeadlessHost fresh{nullptr};
     SetHost(&fresh);
     fresh.SleepUntil(start);
@@ -44,17 +44,22 @@ TEST_F(Timing, SinglePauseLastsBetweenSixAndSevenTicks) {
 }
 
 TEST_F(Timing, FramesPassedCountsBoundaries) {
-  struct Case { int64_t nanos, frames; };
-  for (const Case& c : {Case{0, 0}, Case{Boundary(1) - 1, 0}, Case{Boundary(1), 1},
-                        Case{999'999'999, 69}, Case{1'000'000'000, 70},
-                        Case{Boundary(123'456'789), 123'456'789}}) {
+  struct Case {
+    int64_t nanos, frames;
+  };
+  for (const Case& c :
+       {Case{0, 0}, Case{Boundary(1) - 1, 0}, Case{Boundary(1), 1}, Case{999'999'999, 69},
+        Case{1'000'000'000, 70}, Case{Boundary(123'456'789), 123'456'789}}) {
     host_.SleepUntil(c.nanos);
     EXPECT_EQ(FramesPassed(), c.frames) << c.nanos;
   }
 }
 
 TEST_F(Timing, RetraceLastsOneMillisecondAfterEachBoundary) {
-  struct Case { int64_t nanos; bool inRetrace; };
+  struct Case {
+    int64_t nanos;
+    bool inRetrace;
+  };
   for (const Case& c : {Case{0, true}, Case{kMs - 1, true}, Case{kMs, false},
                         Case{Boundary(1) - 1, false}, Case{Boundary(1), true},
                         Case{Boundary(1) + kMs - 1, true}, Case{Boundary(1) + kMs, false}}) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kFord = 19;    // flagstones laid across the river
+constexpr int kFord = 19;  // flagstones laid across the river
 constexpr int kWater = -2;
 constexpr int kVillage = 201;
 

@@ -126,8 +126,8 @@ uint32_t Shown(const Snapshot& snap, int index) {
         if ((png.At(px, py) == colour) != ink) {
           return ::testing::AssertionFailure()
                  << "'" << text << "' at (" << x << "," << y << "): character " << i << " ('"
-                 << text[i] << "') row " << row << " column " << column << " shows "
-                 << std::hex << png.At(px, py);
+                 << text[i] << "') row " << row << " column " << column << " shows " << std::hex
+                 << png.At(px, py);
         }
       }
   }
@@ -193,8 +193,8 @@ std::optional<std::vector<int>> ShortestWalk(const MapFile& map, Cell start, int
 std::string Route(const MapFile& map, Cell from, Cell to) {
   const auto walk = ShortestWalk(map, from, -1, [&](Cell c) { return c == to; });
   if (!walk) {
-    ADD_FAILURE() << "no way from " << from.first << "," << from.second << " to " << to.first
-                  << "," << to.second;
+    ADD_FAILURE() << "no way from " << from.first << "," << from.second << " to " << to.first << ","
+                  << to.second;
     return "";
   }
   std::string keys;

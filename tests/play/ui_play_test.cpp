@@ -77,7 +77,7 @@ TEST(UiPlay, TheMenuOpensOnTalkAndItsCursorStopsAtTheEdges) {
   const struct {
     const char* snap;
     int x, y;
-  } cursors[] = {{"open", 8, 8},   {"door", 8, 32},   {"down_at_bottom", 8, 32},
+  } cursors[] = {{"open", 8, 8},   {"door", 8, 32},    {"down_at_bottom", 8, 32},
                  {"quit", 66, 32}, {"search", 66, 24}, {"equip", 8, 24}};
   for (const auto& c : cursors) {
     const Snapshot s = LoadSnapshot(run.outDir, c.snap);
@@ -139,8 +139,8 @@ TEST(UiPlay, EachMessageScreenWaitsForItsKeysAndTheMenuComesBack) {
 }
 
 TEST(UiPlay, StatusShowsSevenLinesUntilAKey) {
-  const PlayRun run =
-      Play(std::string(kPastTitle) + "esc\ndown\nsnap:before\nspace\nsnap:status\nk\nsnap:back\nesc\n");
+  const PlayRun run = Play(std::string(kPastTitle) +
+                           "esc\ndown\nsnap:before\nspace\nsnap:status\nk\nsnap:back\nesc\n");
   const Snapshot snap = LoadSnapshot(run.outDir, "status");
   const RgbImage png = LoadSnapshotPng(run.outDir, "status");
   const uint32_t white = Shown(snap, 15);
@@ -183,15 +183,14 @@ TEST(UiPlay, TheShopInformsSavesAndExits) {
   showsShop("shop", 95);
   EXPECT_TRUE(SamePicture(LoadSnapshotPng(run.outDir, "shop"),
                           LoadSnapshotPng(run.outDir, "up_at_inform")));
-  EXPECT_TRUE(SamePicture(LoadSnapshotPng(run.outDir, "shop"),
-                          LoadSnapshotPng(run.outDir, "esc_ignored")));
+  EXPECT_TRUE(
+      SamePicture(LoadSnapshotPng(run.outDir, "shop"), LoadSnapshotPng(run.outDir, "esc_ignored")));
 
   const RgbImage inform = LoadSnapshotPng(run.outDir, "inform");
   EXPECT_TRUE(ShowsText(inform, "Brek, You need 10 More experance points to reach", 5, 145, white));
   EXPECT_TRUE(ShowsText(inform, "Level 2.", 5, 155, white));
   // Typed: 48 + 8 characters at one 12 ms pause each.
-  const double typed =
-      LoadSnapshot(run.outDir, "inform").Real("time_ms") - shop.Real("time_ms");
+  const double typed = LoadSnapshot(run.outDir, "inform").Real("time_ms") - shop.Real("time_ms");
   EXPECT_NEAR(typed, 56 * 12.0149, 1.8);
   showsShop("shop_again", 95);
 
@@ -359,10 +358,11 @@ TEST(UiPlay, ADamagedGlyphBringsUpTheErrorScreenAndTheGameGoesOnInTheDefaultPale
   ASSERT_EQ(NumberFields(font).at(cell), "1") << "the W's top-left cell is ink";
   EditField(data + "/fontdata.dat", cell, "2");
 
-  const PlayRun run = Play("snap:title_error\nx\nsnap:title\nx\nsnap:map\n"
-                           "m\nsnap:shop_error\nx\nsnap:shop_error2\nx\nsnap:shop\n"
-                           "down\ndown\nspace\nsnap:after\n",
-                           data);
+  const PlayRun run = Play(
+      "snap:title_error\nx\nsnap:title\nx\nsnap:map\n"
+      "m\nsnap:shop_error\nx\nsnap:shop_error2\nx\nsnap:shop\n"
+      "down\ndown\nspace\nsnap:after\n",
+      data);
   for (const char* name : {"title_error", "shop_error", "shop_error2"}) {
     const Snapshot snap = LoadSnapshot(run.outDir, name);
     EXPECT_EQ(snap.String("mode"), "message") << name;
@@ -392,7 +392,8 @@ TEST(UiPlay, ADamagedGlyphBringsUpTheErrorScreenAndTheGameGoesOnInTheDefaultPale
   const Snapshot title = LoadSnapshot(run.outDir, "title");
   EXPECT_EQ(title.String("mode"), "graphics");
   const RgbImage titlePng = LoadSnapshotPng(run.outDir, "title");
-  EXPECT_TRUE(ShowsText(titlePng, "elcome To Glimmerbrand--Build 3.0!", 61, 10, Widen({63, 63, 21})));
+  EXPECT_TRUE(
+      ShowsText(titlePng, "elcome To Glimmerbrand--Build 3.0!", 61, 10, Widen({63, 63, 21})));
   EXPECT_TRUE(ShowsText(titlePng, "Press any key to start.", 91, 160, Widen({63, 63, 21})));
 
   // After the shop's error the game carries on in the default palette, map view included.

@@ -71,8 +71,10 @@ class WorldPlay : public ::testing::Test {
       }
     }
     EXPECT_GT(cellsChecked, 200) << name;
-    static const char* kHero[5][2] = {{"yf1.mdt", "yf2.mdt"}, {"yb1.mdt", "yb2.mdt"},
-                                      {"yf1.mdt", "yf2.mdt"}, {"yr1.mdt", "yr2.mdt"},
+    static const char* kHero[5][2] = {{"yf1.mdt", "yf2.mdt"},
+                                      {"yb1.mdt", "yb2.mdt"},
+                                      {"yf1.mdt", "yf2.mdt"},
+                                      {"yr1.mdt", "yr2.mdt"},
                                       {"yl1.mdt", "yl2.mdt"}};
     const int facing = static_cast<int>(snap.Number("Facing"));
     const int drawnWith = static_cast<int>((snap.Number("WalkFrame") + 3) % 4);
@@ -143,7 +145,8 @@ TEST_F(WorldPlay, ABlockedStepTurnsTheHeroAndRedrawsOnce) {
   EXPECT_EQ(after.Number("WalkFrame"), (before.Number("WalkFrame") + 1) % 4);
   ExpectRestingView(run, "after");
   // Only the hero changed.
-  const RgbImage a = LoadSnapshotPng(run.outDir, "before"), b = LoadSnapshotPng(run.outDir, "after");
+  const RgbImage a = LoadSnapshotPng(run.outDir, "before"),
+                 b = LoadSnapshotPng(run.outDir, "after");
   int changedOutsideHero = 0, changedHero = 0;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
@@ -192,19 +195,19 @@ TEST_F(WorldPlay, EverySixWarpsFromTheCellWhereThePlayerArrives) {
   const Cell start = {gwendor.viewX + 10, gwendor.viewY + 6};
   const Cell castleStart = {castle1.viewX + 10, castle1.viewY + 6};
   std::string script = "space\n";
-  script += Steps(Route(gwendor, start, {20, 39}));       // below the village door (20, 38)
-  script += "snap:at_village_door up\n";                  // 201
-  script += "snap:town down\n";                           // 301 from the arrival (14, 29)
+  script += Steps(Route(gwendor, start, {20, 39}));  // below the village door (20, 38)
+  script += "snap:at_village_door up\n";             // 201
+  script += "snap:town down\n";                      // 301 from the arrival (14, 29)
   script += "snap:gwendor_from_town\n";
-  script += Steps(Route(gwendor, {20, 39}, {38, 35}));    // below the castle gate (38, 34)
-  script += "snap:at_castle_gate up\n";                   // 200
-  script += "snap:castle down\n";                         // 300 from the arrival
-  script += "snap:gwendor_from_castle up\n";              // 200 from the arrival (38, 35)
+  script += Steps(Route(gwendor, {20, 39}, {38, 35}));  // below the castle gate (38, 34)
+  script += "snap:at_castle_gate up\n";                 // 200
+  script += "snap:castle down\n";                       // 300 from the arrival
+  script += "snap:gwendor_from_castle up\n";            // 200 from the arrival (38, 35)
   script += "snap:castle_again\n";
-  script += Steps(Route(castle1, castleStart, {8, 4}));   // below the stairs up (8, 3)
-  script += "snap:below_stairs up\n";                     // 400
-  script += "snap:upper_floor up\n";                      // 401 from the arrival (12, 12)
-  script += "snap:ground_floor up\n";                     // 400 from the arrival (8, 4)
+  script += Steps(Route(castle1, castleStart, {8, 4}));  // below the stairs up (8, 3)
+  script += "snap:below_stairs up\n";                    // 400
+  script += "snap:upper_floor up\n";                     // 401 from the arrival (12, 12)
+  script += "snap:ground_floor up\n";                    // 400 from the arrival (8, 4)
   script += "snap:upper_again\n";
   const PlayRun run = Play(script);
 

@@ -82,8 +82,8 @@ ScratchCleaner& Cleaner() {
 std::string MakeScratchDir(std::string_view tag) {
   static std::atomic<int> counter{0};
   const fs::path root = fs::temp_directory_path() / "glimmer-tests";
-  const fs::path dir = root / (std::string(tag) + "-" + std::to_string(getpid()) + "-" +
-                               std::to_string(counter++));
+  const fs::path dir =
+      root / (std::string(tag) + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(dir);
   fs::create_directories(dir);
   Cleaner().Add(dir);

@@ -22,7 +22,7 @@ void WriteWholeFile(const std::string& path, std::string_view bytes);
 
 struct RgbImage {
   int width = 0, height = 0;
-  std::vector<uint8_t> rgb;  // 3 bytes a pixel, rows top to bottom
+  std::vector<uint8_t> rgb;          // 3 bytes a pixel, rows top to bottom
   uint32_t At(int x, int y) const {  // 0xRRGGBB
     const size_t i = (static_cast<size_t>(y) * width + x) * 3;
     return (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];

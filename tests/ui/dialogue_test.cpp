@@ -40,8 +40,7 @@ class DialogueTest : public UiTest {
 
 TEST_F(DialogueTest, LoadDialogueReadsTwoFieldsIntoEntriesOneAndTwo) {
   const std::string dir = MakeScratchDir("diag");
-  WriteWholeFile(dir + "/DIAG.DAT",
-                 "\"Well met, Brek.*@\"\r\nGo now*@\r\nnever read\r\n");
+  WriteWholeFile(dir + "/DIAG.DAT", "\"Well met, Brek.*@\"\r\nGo now*@\r\nnever read\r\n");
   SetStartDirectory(dir);
   LoadDialogue();
   EXPECT_EQ(DialogueLines[1], "Well met, Brek.*@");
@@ -60,8 +59,7 @@ TEST_F(DialogueTest, RowsPagesAndMarkers) {
   };
   const Case cases[] = {
       // "*" waits, "&" goes straight on; the talk ends after the last key.
-      {"One*Two&Three*@",
-       {{"One", "", "", ""}, {"One", "Two", "Three", ""}}},
+      {"One*Two&Three*@", {{"One", "", "", ""}, {"One", "Two", "Three", ""}}},
       // The fourth row stays until its key; the fifth starts a new page.
       {"A*B*C*D*E*@",
        {{"A", "", "", ""},

@@ -43,7 +43,8 @@ TEST_F(FontTest, LoadFontFillsCodesOneTo126InFileOrderAndPrintsTheConsoleLine) {
   const std::string dir = MakeScratchDir("font-load");
   // Field n holds n mod 7 == 0, so each cell's value shows where it came from.
   std::string file;
-  for (int n = 0; n < 6048; ++n) file += (n % 7 == 0 ? "1" : "0") + std::string(n % 6 == 5 ? "\r\n" : ",");
+  for (int n = 0; n < 6048; ++n)
+    file += (n % 7 == 0 ? "1" : "0") + std::string(n % 6 == 5 ? "\r\n" : ",");
   file += "2,2,2\r\n";  // past the 6048 fields: never read
   WriteWholeFile(dir + "/FontData.dat", file);
   SetStartDirectory(dir);

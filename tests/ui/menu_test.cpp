@@ -44,10 +44,10 @@ TEST_F(MenuTest, TheCursorMovesBetweenItemsAndStaysAtTheEdges) {
     int x, y;  // where the cursor is after the key
   };
   const Step steps[] = {
-      {kUpKey, 8, 8},    {kLeftKey, 8, 8},    {kDownKey, 8, 16},  {kDownKey, 8, 24},  {kDownKey, 8, 32},
-      {kDownKey, 8, 32}, {kRightKey, 66, 32}, {kRightKey, 66, 32}, {kUpKey, 66, 24},  {kLeftKey, 8, 24},
-      {kRightKey, 66, 24}, {kUpKey, 66, 16},  {kUpKey, 66, 8},    {kUpKey, 66, 8},    {kEnterKey, 66, 8},
-      {"m", 66, 8},
+      {kUpKey, 8, 8},    {kLeftKey, 8, 8},  {kDownKey, 8, 16},   {kDownKey, 8, 24},
+      {kDownKey, 8, 32}, {kDownKey, 8, 32}, {kRightKey, 66, 32}, {kRightKey, 66, 32},
+      {kUpKey, 66, 24},  {kLeftKey, 8, 24}, {kRightKey, 66, 24}, {kUpKey, 66, 16},
+      {kUpKey, 66, 8},   {kUpKey, 66, 8},   {kEnterKey, 66, 8},  {"m", 66, 8},
   };
   CursorX = 66;
   CursorY = 32;  // opening puts the cursor on Talk wherever it was left

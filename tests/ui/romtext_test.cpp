@@ -107,7 +107,7 @@ TEST_F(RomTextTest, TheShadowShowsOnlyWhereNoInkCoversIt) {
       for (int column = 0; column < 8; ++column) {
         const int x = 100 + 8 * i + column, y = 50 + row;
         const bool ink = Ink('A', row, column);
-        const bool shadowed = row > 0 && column > 0 ? Ink('A', row - 1, column - 1)
+        const bool shadowed = row > 0 && column > 0              ? Ink('A', row - 1, column - 1)
                               : column == 0 && i == 1 && row > 0 ? Ink('A', row - 1, 7)
                                                                  : false;
         EXPECT_EQ(Pixel(x, y), ink ? 15 : shadowed ? 5 : 0) << i << " " << row << " " << column;

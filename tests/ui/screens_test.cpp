@@ -57,7 +57,8 @@ TEST_F(ScreensTest, TheCreditsKeepTheGamesPaletteAndEndTheProgram) {
   Rgb yellowWhileShown{};
   OnWait([&] {
     shown = Shown(fixedLines);
-    for (int y = 70; y <= 130; y += 10) thanks.push_back(ReadText(1, y, y == 130 || y % 20 == 0 ? 14 : 15));
+    for (int y = 70; y <= 130; y += 10)
+      thanks.push_back(ReadText(1, y, y == 130 || y % 20 == 0 ? 14 : 15));
     yellowWhileShown = GetPaletteEntry(14);
   });
   Keys({"x"});
@@ -136,8 +137,8 @@ TEST_F(ScreensTest, NumberMagnitudeAndItsOverflow) {
   struct Case {
     int16_t n, magnitude;
   };
-  for (const Case c : {Case{5, 5}, Case{-5, 5}, Case{0, 0}, Case{32767, 32767},
-                       Case{-32767, 32767}}) {
+  for (const Case c :
+       {Case{5, 5}, Case{-5, 5}, Case{0, 0}, Case{32767, 32767}, Case{-32767, 32767}}) {
     EXPECT_EQ(NumberMagnitude(c.n), c.magnitude) << c.n;
   }
   SetScreenMode(DisplayMode::Console);

@@ -41,8 +41,8 @@ TEST_F(ShopTest, TheStatusWindowShowsSevenLinesUntilAKey) {
   const int64_t before = NowNanos();
   StatusScreen();
   EXPECT_EQ(lines, (std::vector<std::string>{"Hit Points: 30/ 30", "Magic Points: 15/ 15",
-                                              "Experance Points: 5", "Level: 1", "Agility: 1",
-                                              "Strength: 5", "Gold: 100"}));
+                                             "Experance Points: 5", "Level: 1", "Agility: 1",
+                                             "Strength: 5", "Gold: 100"}));
   EXPECT_EQ(NowNanos(), before) << "the lines appear at once";
   EXPECT_EQ(DrawViewCount, views + 1);
   EXPECT_TRUE(RedrawMenu);
@@ -93,8 +93,7 @@ TEST_F(ShopTest, InformSaveAndExit) {
       {kEscapeKey, greeting},
       {kEnterKey, greeting},
       {"q", greeting},
-      {kSpaceKey,
-       {"Brek, You need 10 More experance points to reach", "Level 2.", 95, true}},
+      {kSpaceKey, {"Brek, You need 10 More experance points to reach", "Level 2.", 95, true}},
       {"k", greeting},  // the shop is typed again, the pointer still on Inform
       {kDownKey, at105},
       {kSpaceKey, {"Save is not programmed yet :(", "", 105, true}},
@@ -141,7 +140,7 @@ TEST_F(ShopTest, TheGreetingAndTheExperienceMessageAreTyped) {
   const auto typed = [](int64_t nanos, int characters) {
     return nanos <= characters * 12'014'933 && nanos >= characters * 12'014'933 - 1'716'420;
   };
-  EXPECT_TRUE(typed(times[0] - start, 26 + 22));  // the two greeting lines
+  EXPECT_TRUE(typed(times[0] - start, 26 + 22));    // the two greeting lines
   EXPECT_TRUE(typed(times[1] - times[0], 48 + 8));  // the experience lines
   EXPECT_TRUE(typed(times[2] - times[1], 26 + 22));
 }
@@ -154,7 +153,7 @@ TEST_F(ShopTest, ANegativeNeedPutsTheMinusRightAfterTheWordNeed) {
   Keys({"k"});
   ExperienceMessage();
   EXPECT_EQ(lines, (std::vector<std::string>{"Brek, You need-2 More experance points to reach",
-                                              "Level-6."}));
+                                             "Level-6."}));
   EXPECT_TRUE(RedrawMenu);
   EXPECT_EQ(ReadText(5, 145), lines[0]) << "the window stays";
 }

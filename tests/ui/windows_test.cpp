@@ -36,8 +36,8 @@ TEST_F(WindowsTest, TypeDelayPausesTheRoundedCount) {
     double count;
     int pauses;
   };
-  const Case cases[] = {{1.0, 1}, {0.4, 0}, {0.6, 1}, {2.5, 2}, {3.5, 4},
-                        {0.0, 0}, {-2.0, 0}, {20.0, 20}};
+  const Case cases[] = {{1.0, 1}, {0.4, 0}, {0.6, 1},  {2.5, 2},
+                        {3.5, 4}, {0.0, 0}, {-2.0, 0}, {20.0, 20}};
   for (const Case& c : cases) {
     const int64_t before = NowNanos();
     TypeDelay(c.count);
@@ -54,7 +54,7 @@ TEST_F(WindowsTest, TypeTextSteps6PixelsACharacterAndPausesAfterEach) {
   TypeText(text, 155);
   const int64_t elapsed = NowNanos() - before;
   EXPECT_EQ(ReadText(5, 155), text);
-  EXPECT_EQ(Pixel(4, 163), 0);  // nothing left of x 5
+  EXPECT_EQ(Pixel(4, 163), 0);      // nothing left of x 5
   EXPECT_LE(elapsed, 33 * kPause);  // about 0.4 s
   EXPECT_GE(elapsed, 33 * kPause - kPeriod);
 }
