@@ -32,7 +32,9 @@ def main():
         spoil(site)
         with browser.Browser(site) as page:
             page.call("Page.navigate", url=page.site + "index.html")
-            page.wait_for("document.body.classList.contains('failed')", timeout=30,
+            # Right after the navigation the new document may have no body yet.
+            page.wait_for("!!document.body && document.body.classList.contains('failed')",
+                          timeout=30,
                           what="%s: the page to say the game failed to load" % name)
             text = page.text("failure")
             shown = page.evaluate("document.getElementById('failure').offsetHeight > 0")

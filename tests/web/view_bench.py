@@ -15,7 +15,7 @@ def main():
     args = webtest.options()
     with browser.Browser(args.site) as page:
         page.open("bench.html")
-        page.wait_for("document.getElementById('console').textContent.includes('done')",
+        page.wait_for("document.getElementById('console')?.textContent.includes('done')",
                       timeout=120, what="the benchmark to finish")
         text = page.text("console")
     print(text.strip())
