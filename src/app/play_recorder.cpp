@@ -14,6 +14,7 @@
 
 #include "app/replay.h"
 #include "platform/error_line.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ std::string OneLine(std::string text) {
     if (c == '\n' || c == '\r') c = '?';
   }
   return text;
-}
-
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "no regular file";
 }
 
 }  // namespace
@@ -91,7 +84,7 @@ RecordingFile::RecordingFile(const std::string& path) {
   }
   struct stat info {};
   if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-    problem_ = shown + "it is " + KindOf(info.st_mode) + "; a recording is a regular file";
+    problem_ = shown + "it is " + FileKindOf(info.st_mode) + "; a recording is a regular file";
     close(fd_);
     fd_ = -1;
   }

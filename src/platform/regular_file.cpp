@@ -12,14 +12,6 @@
 
 namespace {
 
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a regular file";
-}
-
 FileRead Refusal(int error, std::string reason = "") {
   FileRead result;
   result.status = error == ENOENT ? FileReadStatus::Missing : FileReadStatus::Refused;
@@ -28,6 +20,14 @@ FileRead Refusal(int error, std::string reason = "") {
 }
 
 }  // namespace
+
+std::string FileKindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
 
 FileDescriptor::~FileDescriptor() { reset(); }
 
@@ -57,7 +57,7 @@ FileReadStatus OpenRegularFile(const std::string& path, FileDescriptor& file, Fi
   if (!S_ISREG(info.st_mode)) {
     refusal = FileRead{};
     refusal.status = FileReadStatus::NotRegular;
-    refusal.kind = KindOf(info.st_mode);
+    refusal.kind = FileKindOf(info.st_mode);
     return refusal.status;
   }
   file = std::move(opened);

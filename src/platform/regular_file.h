@@ -4,6 +4,8 @@
 // as its reader needs.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 
@@ -21,6 +23,10 @@ struct FileRead {
   std::string kind;     // "a directory", "a FIFO", "a device", "a socket"
   std::string reason;   // for Refused: the system's words
 };
+
+// What a file of type `mode` (st_mode) that is no regular file is, in words: "a directory",
+// "a FIFO", "a device", "a socket", or else "not a regular file".
+std::string FileKindOf(mode_t mode);
 
 // Opens `path` (following links) without waiting on it, refuses anything but a regular file, and
 // reads at most `limit` bytes.

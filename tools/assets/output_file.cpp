@@ -9,19 +9,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/regular_file.h"
 #include "tool_error.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "no regular file";
-}
 
 // Writes all of `bytes` to `fd`; false with errno set on the first failure.
 bool WriteAll(int fd, std::string_view bytes) {
@@ -51,7 +44,7 @@ bool IsStagedName(const std::string& name) {
 void CheckOutputPath(const fs::path& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    ToolFail(path.string() + ": is " + KindOf(info.st_mode) + "; the tool writes only files");
+    ToolFail(path.string() + ": is " + FileKindOf(info.st_mode) + "; the tool writes only files");
   }
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (stat(folder.c_str(), &info) != 0) {
