@@ -22,26 +22,25 @@ std::string SizeProblem(int width, int height, size_t bytes, size_t bytesPerPixe
   return {};
 }
 
-Prepared Prepare(const RgbPicture& picture) {
+// A picture of `bytesPerPixel` bytes a pixel of libpng's `format`, its pixels given as they are.
+Prepared PrepareDirect(int width, int height, const std::vector<uint8_t>& pixels,
+                       size_t bytesPerPixel, png_uint_32 format) {
   Prepared p;
-  p.problem = SizeProblem(picture.width, picture.height, picture.rgb.size(), 3);
+  p.problem = SizeProblem(width, height, pixels.size(), bytesPerPixel);
   p.image.version = PNG_IMAGE_VERSION;
-  p.image.width = static_cast<png_uint_32>(picture.width);
-  p.image.height = static_cast<png_uint_32>(picture.height);
-  p.image.format = PNG_FORMAT_RGB;
-  p.pixels = picture.rgb.data();
+  p.image.width = static_cast<png_uint_32>(width);
+  p.image.height = static_cast<png_uint_32>(height);
+  p.image.format = format;
+  p.pixels = pixels.data();
   return p;
 }
 
+Prepared Prepare(const RgbPicture& picture) {
+  return PrepareDirect(picture.width, picture.height, picture.rgb, 3, PNG_FORMAT_RGB);
+}
+
 Prepared Prepare(const RgbaPicture& picture) {
-  Prepared p;
-  p.problem = SizeProblem(picture.width, picture.height, picture.rgba.size(), 4);
-  p.image.version = PNG_IMAGE_VERSION;
-  p.image.width = static_cast<png_uint_32>(picture.width);
-  p.image.height = static_cast<png_uint_32>(picture.height);
-  p.image.format = PNG_FORMAT_RGBA;
-  p.pixels = picture.rgba.data();
-  return p;
+  return PrepareDirect(picture.width, picture.height, picture.rgba, 4, PNG_FORMAT_RGBA);
 }
 
 Prepared Prepare(const IndexedPicture& picture) {
