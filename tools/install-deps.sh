@@ -2,9 +2,10 @@
 # Installs the Debian packages Glimmerbrand needs, and only those that are missing, so it is quick
 # when everything is there. Prints one line per missing package; apt's own output goes to a log
 # file named in that line.
-#   tools/install-deps.sh                 the player's set and the developers' set
+#   tools/install-deps.sh                 every set: the player's, the developers' and the Windows one
 #   tools/install-deps.sh --player        the player's set only: what tools/play.sh needs
-#   tools/install-deps.sh --list [--player]  print the packages of those sets, one a line
+#   tools/install-deps.sh --windows       the Windows set only: what tools/windows.sh needs
+#   tools/install-deps.sh --list [--player|--windows]  print the packages of those sets, one a line
 #   tools/install-deps.sh PACKAGE...      only the packages named
 set -uo pipefail
 
@@ -23,13 +24,20 @@ developer=(
   xvfb xauth xdotool x11-utils libglib2.0-bin imagemagick tiled
   desktop-file-utils appstream lintian man-db clang-format shellcheck
 )
-packages=("${player[@]}" "${developer[@]}")
+# What the Windows cross-build (tools/windows.sh) and its test stage need besides: mingw-w64's
+# compiler and zlib, wine to run the programs, zip for the player's archive, dpkg-dev for the
+# source packages, GoogleTest's sources, and Xvfb and xdotool for the window under wine.
+windows=(
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip
+  cmake dpkg-dev googletest libcli11-dev nlohmann-json3-dev xvfb xauth xdotool
+)
+packages=("${player[@]}" "${developer[@]}" "${windows[@]}")
 list=0
 if [ "${1:-}" = "--list" ]; then list=1; shift; fi
-if [ "${1:-}" = "--player" ]; then
-  packages=("${player[@]}")
-  shift
-fi
+case ${1:-} in
+  --player) packages=("${player[@]}"); shift ;;
+  --windows) packages=("${windows[@]}"); shift ;;
+esac
 (($# == 0)) || packages=("$@")
 if ((list)); then
   printf '%s\n' "${packages[@]}"
