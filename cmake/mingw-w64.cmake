@@ -23,18 +23,20 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Static archives only: mingw-w64's zlib also ships an import library for zlib1.dll.
+# Static archives only; mingw-w64's zlib also ships an import library for zlib1.dll, which
+# FindZLIB would take.
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+set(ZLIB_LIBRARY /usr/${GLIMMER_WINDOWS_TRIPLE}/lib/libz.a CACHE FILEPATH "zlib, linked in")
 
 # The C and C++ runtimes and winpthreads linked in, so no libstdc++-6.dll or
 # libwinpthread-1.dll has to travel beside the programs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-# libxml2's headers mark its functions as DLL imports unless told the library is static.
-set(CMAKE_C_FLAGS_INIT "-DLIBXML_STATIC")
-set(CMAKE_CXX_FLAGS_INIT "-DLIBXML_STATIC")
+# libxml2's headers mark its functions as DLL imports unless told the library is static;
+# mingw-w64 declares POSIX's reentrant time functions (localtime_r) only when asked for them.
+set(CMAKE_C_FLAGS_INIT "-DLIBXML_STATIC -D_POSIX_THREAD_SAFE_FUNCTIONS=200112L")
+set(CMAKE_CXX_FLAGS_INIT "-DLIBXML_STATIC -D_POSIX_THREAD_SAFE_FUNCTIONS=200112L")
 
-# Tests and try_run run the Windows programs under wine, which needs no display for a console
-# program but starts quicker and quieter without its debug channels.
+# CTest (and try_run) run the Windows programs under wine.
 find_program(GLIMMER_WINE wine)
 if(GLIMMER_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${GLIMMER_WINE})

@@ -123,8 +123,9 @@ if [ "$what" = install ]; then
 fi
 
 # The built libraries' prefix, named for what went into it: a new version of any of them, of
-# the compiler, or of the way they are built here gives a new prefix.
-recipe=1
+# the compiler, of the toolchain file or of the way they are built here (the number after the
+# toolchain's hash) gives a new prefix.
+recipe="$(sha256sum "$toolchain" | cut -c1-12) 1"
 key="sdl2 ${version[libsdl2]}, libpng ${version[libpng1.6]}, libxml2 ${version[libxml2]}"
 key+=", googletest ${version[googletest]}, mingw-w64 g++ ${version[mingw]}, recipe $recipe"
 deps=$cache/deps-$(printf '%s' "$key" | sha256sum | cut -c1-16)
@@ -147,8 +148,7 @@ build_sdl2() {
 }
 build_libpng() {
   cross_cmake "$cache/src/libpng1.6_${version[libpng1.6]}" libpng -DPNG_SHARED=OFF \
-    -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON \
-    -DZLIB_LIBRARY="/usr/$triple/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triple/include"
+    -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON
 }
 build_libxml2() {
   cross_cmake "$cache/src/libxml2_${version[libxml2]}" libxml2 -DLIBXML2_WITH_PYTHON=OFF \

@@ -16,6 +16,7 @@
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/text_lines.h"
+#include "platform/utf8_path.h"
 #include "start/run_game.h"
 #include "start/startup.h"
 #include "ui/dialogue.h"
@@ -170,9 +171,9 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
       }
     }
   }
-  std::filesystem::create_directories(outDir);
+  std::filesystem::create_directories(PathFromUtf8(outDir));
   ResetEverything();
-  SetStartDirectory(std::filesystem::absolute(dataDir).string());
+  SetStartDirectory(Utf8Path(std::filesystem::absolute(PathFromUtf8(dataDir))));
 
   size_t nextBatch = 0;
   int idlePolls = 0;  // empty polls answered while the next batch waits

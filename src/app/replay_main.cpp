@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/replay.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void DescribeOptions(CLI::App& app, Options& options) {
 // Empty when the game can start in `dir`; else why not.
 std::string DataDirProblem(const std::string& dir) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(dir, error);
+  const std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(dir), error);
   if (!error && std::filesystem::is_directory(status)) return "";
   if (!error) error = std::make_error_code(std::errc::not_a_directory);
   return "cannot use --data " + dir + ": " + error.message();
@@ -52,7 +53,7 @@ std::string DataDirProblem(const std::string& dir) {
 // Empty when the snapshots can be written into `dir` (made when missing); else why not.
 std::string OutDirProblem(const std::string& dir) {
   std::error_code error;
-  std::filesystem::create_directories(dir, error);
+  std::filesystem::create_directories(PathFromUtf8(dir), error);
   if (error) return "cannot use --out " + dir + ": " + error.message();
   if (access(dir.c_str(), W_OK | X_OK) != 0) {
     return "cannot use --out " + dir + ": " +

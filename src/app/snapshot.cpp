@@ -12,6 +12,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/png_file.h"
 #include "platform/runtime.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ std::string SnapshotJson() {
 }
 
 void WriteTextFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
   out << text;
   if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
@@ -133,19 +134,19 @@ void WritePng(const std::string& path, int width, int height, const std::vector<
 }  // namespace
 
 void WriteSnapshot(const std::string& outDir, const std::string& name) {
-  const std::filesystem::path base = std::filesystem::path(outDir) / name;
+  const std::filesystem::path base = PathFromUtf8(outDir) / PathFromUtf8(name);
   switch (ActiveMode()) {
     case DisplayMode::Graphics:
-      WritePng(base.string() + ".png", kFrameWidth, kFrameHeight, ThroughPalette(Screen));
+      WritePng(Utf8Path(base) + ".png", kFrameWidth, kFrameHeight, ThroughPalette(Screen));
       break;
     case DisplayMode::Message:
-      WritePng(base.string() + ".png", kMessageWidth, kMessageHeight,
+      WritePng(Utf8Path(base) + ".png", kMessageWidth, kMessageHeight,
                ThroughPalette(MessageModeScreen));
       break;
     default:
       // The start-up console has no picture; no older picture may pass for this one.
-      std::filesystem::remove(base.string() + ".png");
+      std::filesystem::remove(PathFromUtf8(Utf8Path(base) + ".png"));
       break;
   }
-  WriteTextFile(base.string() + ".json", SnapshotJson());
+  WriteTextFile(Utf8Path(base) + ".json", SnapshotJson());
 }

@@ -8,6 +8,8 @@
 
 #include "platform/error_line.h"
 #include "platform/files.h"
+#include "platform/program_path.h"
+#include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +24,8 @@ namespace {
 // an installation moved elsewhere still finds its data.
 fs::path InstalledData() {
   std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (error) return {};
+  const fs::path program = RunningProgram();
+  if (program.empty()) return {};
   const fs::path data = program.parent_path() / GLIMMER_INSTALLED_DATA;
   return fs::is_directory(data / "maps", error) ? data : fs::path{};
 }
@@ -31,15 +33,15 @@ fs::path InstalledData() {
 }  // namespace
 
 std::string EnterStartDirectory(const std::string& dataDir) {
-  const fs::path target = dataDir.empty() ? InstalledData() : fs::path(dataDir);
+  const fs::path target = dataDir.empty() ? InstalledData() : PathFromUtf8(dataDir);
   std::error_code error;
   if (!target.empty()) {
     fs::current_path(target, error);
     if (error)
-      return "cannot enter " + EscapeNonPrintable(target.string()) + ": " + error.message();
+      return "cannot enter " + EscapeNonPrintable(Utf8Path(target)) + ": " + error.message();
   }
   const fs::path here = fs::current_path(error);
   if (error) return "cannot find the current directory: " + error.message();
-  SetStartDirectory(here.string());
+  SetStartDirectory(Utf8Path(here));
   return "";
 }

@@ -20,6 +20,7 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/utf8_path.h"
 #include "start/run_game.h"
 
 namespace {
@@ -63,8 +64,10 @@ int RunWindowProgram(int argc, const char* const* argv) {
   const WindowOptions& options = parsed.options;
 
   // A reader of standard output that goes away (the hash line, a screenshot's path) must not
-  // end the game: the write fails instead.
+  // end the game: the write fails instead (as it always does on Windows, which has no SIGPIPE).
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   // The recording is opened first: a relative FILE names a place from where the player is.
   std::optional<RecordingFile> recordFile;
   std::optional<PlayRecorder> recorder;
@@ -90,7 +93,7 @@ int RunWindowProgram(int argc, const char* const* argv) {
       return kRecordingIncompleteStatus;
     }
     recorder.emplace([&](std::string_view text) { return recordFile->Append(text); },
-                     std::filesystem::current_path().string(), failed);
+                     Utf8Path(std::filesystem::current_path()), failed);
     OnKeyRead = [&](const std::string& key) { recorder->KeyRead(key); };
   }
 

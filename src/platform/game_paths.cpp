@@ -13,6 +13,7 @@
 #include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +30,10 @@ std::string Normalised(const fs::path& path) {
   std::error_code ec;
   fs::path absolute = fs::absolute(path, ec);
   if (ec) absolute = path;
-  std::string text = absolute.lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
+  absolute = absolute.lexically_normal();
+  // No separator at the end, but for the root's own ("/", or "C:\\" on Windows).
+  if (absolute.has_relative_path() && !absolute.has_filename()) absolute = absolute.parent_path();
+  return Utf8Path(absolute);
 }
 
 void EnsureDirectories() {
@@ -67,7 +69,7 @@ std::vector<std::string> Components(std::string_view name) {
 }
 
 std::string Parent(const std::string& dir) {
-  const std::string parent = fs::path(dir).parent_path().string();
+  const std::string parent = Utf8Path(PathFromUtf8(dir).parent_path());
   return parent.empty() ? dir : parent;
 }
 
@@ -90,16 +92,16 @@ Match FindEntry(const std::string& dir, const std::string& name, std::string& fo
   }
   std::error_code ec;
   const std::string exact = Join(dir, name);
-  if (fs::exists(exact, ec)) {
+  if (fs::exists(PathFromUtf8(exact), ec)) {
     found = exact;
     return Match::Found;
   }
-  fs::directory_iterator entries(dir, ec);
+  fs::directory_iterator entries(PathFromUtf8(dir), ec);
   if (ec) return ec == std::errc::permission_denied ? Match::Refused : Match::Missing;
   const std::string wanted = Lowered(name);
   std::string best;
   for (const fs::directory_entry& entry : entries) {
-    const std::string entryName = entry.path().filename().string();
+    const std::string entryName = Utf8Path(entry.path().filename());
     if (Lowered(entryName) == wanted && (best.empty() || entryName < best)) best = entryName;
   }
   if (best.empty()) return Match::Missing;
@@ -109,7 +111,7 @@ Match FindEntry(const std::string& dir, const std::string& name, std::string& fo
 
 bool IsDirectory(const std::string& path) {
   std::error_code ec;
-  return fs::is_directory(path, ec);
+  return fs::is_directory(PathFromUtf8(path), ec);
 }
 
 // "(looked in DIR)", and before anything was found, how the game finds its data.
@@ -172,7 +174,7 @@ std::string ShownName(std::string_view name) {
   while (text.size() > 1 && text.back() == '/') text.pop_back();
   if (text.starts_with("/")) return text;
   const std::string relative =
-      fs::path(gCurrentDirectory).lexically_relative(gStartDirectory).string();
+      Utf8Path(PathFromUtf8(gCurrentDirectory).lexically_relative(PathFromUtf8(gStartDirectory)));
   if (relative.empty() || relative.starts_with("..")) return Join(gCurrentDirectory, text);
   return relative == "." ? text : relative + "/" + text;
 }
@@ -180,7 +182,7 @@ std::string ShownName(std::string_view name) {
 std::string LookedIn() {
   EnsureDirectories();
   const std::string relative =
-      fs::path(gCurrentDirectory).lexically_relative(gStartDirectory).string();
+      Utf8Path(PathFromUtf8(gCurrentDirectory).lexically_relative(PathFromUtf8(gStartDirectory)));
   return relative.empty() || relative.starts_with("..") ? gCurrentDirectory : gStartDirectory;
 }
 
@@ -208,7 +210,7 @@ const std::string& CurrentDirectory() {
 }
 
 void SetStartDirectory(std::string path) {
-  gStartDirectory = Normalised(path);
+  gStartDirectory = Normalised(PathFromUtf8(path));
   gCurrentDirectory = gStartDirectory;
   gDirectoriesSet = true;
   gAnyFileFound = false;

@@ -4,6 +4,13 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <utility>
+
+#include "platform/utf8_path.h"
+
 namespace {
 
 // A picture described to libpng: the image, its pixels and its colour map.
@@ -80,13 +87,18 @@ EncodedPng Encode(Prepared p) {
   return encoded;
 }
 
+// Encoded in memory and written through a stream opened by the UTF-8 path, so that a folder
+// with non-ASCII letters works on Windows too (libpng's own writer opens by the narrow name).
 std::string WriteFile(const std::string& path, Prepared p) {
-  if (!p.problem.empty()) return p.problem;
-  const void* map = p.colourMap.empty() ? nullptr : p.colourMap.data();
-  const bool written = png_image_write_to_file(&p.image, path.c_str(), 0, p.pixels, 0, map) != 0;
-  const std::string reason = written ? "" : p.image.message;
-  png_image_free(&p.image);
-  return reason;
+  const EncodedPng encoded = Encode(std::move(p));
+  if (!encoded.problem.empty()) return encoded.problem;
+  errno = 0;
+  std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
+  if (!out) return errno ? std::strerror(errno) : "cannot open the file";
+  out.write(reinterpret_cast<const char*>(encoded.bytes.data()),
+            static_cast<std::streamsize>(encoded.bytes.size()));
+  out.close();
+  return out ? "" : "cannot write the file";
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "platform/error_line.h"
 #include "platform/sdl/sdl_desktop.h"
+#include "platform/sdl/sdl_interrupt.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window_loss.h"
 #include "platform/steady_clock.h"
@@ -25,10 +25,6 @@ constexpr int64_t kInputWait = 100'000'000;  // longest wait for a key before lo
 constexpr int64_t kMillisecond = 1'000'000;
 constexpr int64_t kLongestBlock = 100 * kMillisecond;  // before the waits look again
 constexpr int64_t kPadPoll = 10 * kMillisecond;        // between looks while a pad is open
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int) { interrupted = 1; }
 
 // SDL falls back to a driver that draws into memory when no display can be reached; the player
 // would see nothing, so that counts as no display unless it was asked for by name.
@@ -71,10 +67,7 @@ std::string DisplaysTried() {
 
 SdlHost::SdlHost(SdlVideoOptions options) : startTicks_(SteadyNanos()), video_(options) {
   // Ctrl+C in the terminal ends the program from the next wait, through the game's normal exit.
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  CatchInterrupt();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
 
@@ -167,7 +160,7 @@ void SdlHost::Block(int64_t nanos, bool watchTerminal) {
 }
 
 void SdlHost::CheckInterrupt() {
-  if (interrupted || WindowGone()) throw ProgramExit{0};
+  if (Interrupted() || WindowGone()) throw ProgramExit{0};
 }
 
 void SdlHost::TakeEvents() {

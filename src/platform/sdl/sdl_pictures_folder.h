@@ -2,6 +2,7 @@
 // convention names it, with a folder of the game's own inside.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,3 +12,10 @@
 // rules say; empty when there is no usable folder at all (`home` empty or relative).
 std::string PicturesFolder(const char* picturesVariable, const std::string& home,
                            std::string_view userDirs);
+
+// The folder the window's screenshots go into: PicturesFolder of this process's environment
+// (on Windows the user's Pictures known folder, with "glimmerbrand" inside); empty when there
+// is none.
+std::filesystem::path ScreenshotFolder();
+// What the player can do when ScreenshotFolder is empty.
+extern const char* const kNoPicturesFolder;

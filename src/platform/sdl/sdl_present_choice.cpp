@@ -5,21 +5,10 @@
 #include "platform/sdl/sdl_present_choice.h"
 
 #include <SDL.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <string>
 
-// Xlib names its screen type Screen, as the game names its picture: see sdl_window_loss.cpp.
-namespace xlib {
-#include <X11/Xlib.h>
-}  // namespace xlib
-using xlib::Display;
-using xlib::Window;
-using xlib::XEvent;
-#include <SDL_syswm.h>
+#include "platform/sdl/sdl_gpu_access.h"
 
 namespace {
 
@@ -34,45 +23,6 @@ bool MesaYes(const char* value) {
     if (Named(value, yes)) return true;
   }
   return false;
-}
-
-// A GPU draws for an X client only over a local connection (the server hands it the device by
-// passing a file descriptor) and only when the server offers direct rendering.
-bool X11DirectGpu(Display* display) {
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  if (getsockname(xlib::XConnectionNumber(display), reinterpret_cast<sockaddr*>(&address),
-                  &length) != 0 ||
-      address.ss_family != AF_UNIX) {
-    return false;
-  }
-  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
-    int opcode = 0, event = 0, error = 0;
-    if (xlib::XQueryExtension(display, extension, &opcode, &event, &error)) return true;
-  }
-  return false;
-}
-
-// A Wayland compositor's clients draw on a GPU through a render node they may open.
-bool RenderNodeOpen() {
-  namespace fs = std::filesystem;
-  std::error_code failed;
-  for (const fs::directory_entry& entry : fs::directory_iterator("/dev/dri", failed)) {
-    const std::string name = entry.path().filename().string();
-    if (name.starts_with("renderD") && access(entry.path().c_str(), R_OK | W_OK) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool DirectGpu(SDL_Window* window, std::string_view driver) {
-  if (driver == "wayland") return RenderNodeOpen();
-  if (driver != "x11") return false;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  return X11DirectGpu(info.info.x11.display);
 }
 
 }  // namespace
@@ -111,6 +61,6 @@ PresentFacts GatherPresentFacts(SDL_Window* window) {
   facts.renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   facts.glAlwaysSoftware = std::getenv("LIBGL_ALWAYS_SOFTWARE");
   facts.glAlwaysIndirect = std::getenv("LIBGL_ALWAYS_INDIRECT");
-  facts.directGpu = DirectGpu(window, facts.videoDriver);
+  facts.directGpu = WindowSystemGpu(window, facts.videoDriver);
   return facts;
 }

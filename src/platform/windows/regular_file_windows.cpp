@@ -1,0 +1,124 @@
+// Opening a file on Windows: by its UTF-8 name through the wide API, in binary mode (the C
+// library's text mode would turn CR LF into LF and stop at a 0x1A byte), checking what it is
+// before anything is read, and reading a bounded part of it.
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/regular_file.h"
+#include "platform/windows/windows_text.h"
+
+namespace {
+
+FileRead Refusal(DWORD error) {
+  FileRead result;
+  const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                       error == ERROR_INVALID_NAME || error == ERROR_BAD_NETPATH;
+  result.status = missing ? FileReadStatus::Missing : FileReadStatus::Refused;
+  result.reason = SystemMessage(error);
+  return result;
+}
+
+FileRead NotRegular(std::string kind) {
+  FileRead result;
+  result.status = FileReadStatus::NotRegular;
+  result.kind = std::move(kind);
+  return result;
+}
+
+}  // namespace
+
+std::string FileKindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a device";
+  return "not a regular file";
+}
+
+FileDescriptor::~FileDescriptor() { reset(); }
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    reset();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void FileDescriptor::reset() {
+  if (fd_ >= 0) _close(fd_);
+  fd_ = -1;
+}
+
+FileReadStatus OpenRegularFile(const std::string& path, FileDescriptor& file, FileRead& refusal) {
+  // Others may go on reading, writing, renaming or deleting the file meanwhile, as on Linux.
+  // FILE_FLAG_BACKUP_SEMANTICS lets a directory be opened too, so that it is named as one
+  // instead of refused as inaccessible.
+  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    refusal = Refusal(GetLastError());
+    return refusal.status;
+  }
+  const DWORD type = GetFileType(handle);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (type != FILE_TYPE_DISK) {
+    refusal = NotRegular(type == FILE_TYPE_PIPE ? "a FIFO" : "a device");
+  } else if (!GetFileInformationByHandle(handle, &info)) {
+    refusal = Refusal(GetLastError());
+  } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    refusal = NotRegular("a directory");
+  } else {
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd >= 0) {
+      file = FileDescriptor(fd);
+      return FileReadStatus::Read;
+    }
+    refusal = Refusal(ERROR_TOO_MANY_OPEN_FILES);
+  }
+  CloseHandle(handle);
+  return refusal.status;
+}
+
+long ReadBlock(int fd, size_t most, std::string& bytes, std::string& reason) {
+  // Standard input starts in text mode; a key script or a data file is read byte for byte.
+  _setmode(fd, _O_BINARY);
+  char block[16384];
+  const int got = _read(fd, block, static_cast<unsigned>(std::min(sizeof block, most)));
+  if (got < 0) {
+    // A pipe whose writer has gone reads as its end, as on Linux.
+    if (GetLastError() == ERROR_BROKEN_PIPE) return 0;
+    reason = SystemMessage(GetLastError());
+    return -1;
+  }
+  bytes.append(block, static_cast<size_t>(got));
+  return got;
+}
+
+FileRead ReadRegularFile(const std::string& path, size_t limit) {
+  FileDescriptor file;
+  FileRead result;
+  if (OpenRegularFile(path, file, result) != FileReadStatus::Read) return result;
+  // One byte past the limit tells a file that holds more from one that ends there.
+  while (result.bytes.size() <= limit) {
+    const long got =
+        ReadBlock(file.get(), limit + 1 - result.bytes.size(), result.bytes, result.reason);
+    if (got < 0) {
+      result.status = FileReadStatus::Refused;
+      result.bytes.clear();
+      return result;
+    }
+    if (got == 0) break;
+  }
+  if (result.bytes.size() > limit) {
+    result.bytes.resize(limit);
+    result.longer = true;
+  }
+  return result;
+}
