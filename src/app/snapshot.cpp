@@ -10,7 +10,7 @@
 #include "app/replay.h"
 #include "game/game_state.h"
 #include "platform/headless/headless_host.h"
-#include "platform/png_file.h"
+#include "platform/kit/png_file.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/directories.h"
 #include "platform/error_line.h"
-#include "platform/files.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 
 #include "app/frame_hash.h"
 #include "app/replay.h"
-#include "platform/files.h"
+#include "platform/directories.h"
 #include "platform/runtime.h"
 #include "platform/web/web_host.h"
 #include "start/run_game.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/directories.h"
 #include "platform/error_line.h"
 #include "platform/file_channels.h"
 #include "platform/game_paths.h"

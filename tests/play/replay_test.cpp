@@ -9,7 +9,7 @@
 #include "game/game_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keys.h"
-#include "platform/png_file.h"
+#include "platform/kit/png_file.h"
 #include "platform/runtime.h"
 #include "play/play_data.h"
 #include "play/play_support.h"

@@ -14,10 +14,10 @@
 #include <thread>
 
 #include "platform/error_line.h"
+#include "platform/kit/steady_clock.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window_loss.h"
-#include "platform/steady_clock.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "platform/icon.h"
-#include "platform/picture_shape.h"
+#include "platform/kit/picture_shape.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_picture_box.h"
 #include "platform/sdl/sdl_present_choice.h"

@@ -7,10 +7,10 @@
 #include <limits>
 #include <string>
 
+#include "platform/kit/shown_picture.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_present_surface.h"
 #include "platform/sdl/sdl_present_texture.h"
-#include "platform/shown_picture.h"
 
 // How the window shows the picture, chosen by the window program before the window opens.
 struct SdlVideoOptions {
