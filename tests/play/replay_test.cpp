@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <set>
 
-#include "app/replay.h"
+#include "app/key_script.h"
+#include "app/runner/replay.h"
+#include "app/runner/snapshot.h"
 #include "game/game_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keys.h"
