@@ -14,6 +14,7 @@
 #include "app/window/start_directory.h"
 #include "app/window/window_options.h"
 #include "app/window/window_recording.h"
+#include "gfx/icon.h"
 #include "platform/error_line.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_desktop.h"
@@ -73,10 +74,15 @@ int RunWindowProgram(int argc, const char* const* argv) {
     return kRecordingIncompleteStatus;
   }
 
+  // The icon is drawn from the pictures of the directory the game starts in, as the installed
+  // icons are drawn from the installed data; without them the window goes without.
+  std::optional<IconImage> icon = IconFromData(".", kWindowIconSize);
   SdlHost host({.fullscreen = options.fullscreen,
                 .scale = options.scale,
                 .integerScale = options.integerScale,
-                .squarePixels = options.squarePixels});
+                .squarePixels = options.squarePixels,
+                .iconSize = icon ? icon->size : 0,
+                .iconRgba = icon ? std::move(icon->rgba) : std::vector<uint8_t>()});
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);
   if (recording) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/error_line.h"
 #include "platform/kit/steady_clock.h"
@@ -69,7 +70,7 @@ std::string DisplaysTried() {
 
 }  // namespace
 
-SdlHost::SdlHost(SdlVideoOptions options) : startTicks_(SteadyNanos()), video_(options) {
+SdlHost::SdlHost(SdlVideoOptions options) : startTicks_(SteadyNanos()), video_(std::move(options)) {
   // Ctrl+C in the terminal ends the program from the next wait, through the game's normal exit.
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
