@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "app/replay.h"
+#include "app/key_script.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void PlayRecorder::KeyRead(const std::string& key) {
     ++emptyPolls_;
     return;
   }
-  Write("idle:" + std::to_string(emptyPolls_) + ' ' + TokenForKey(key) + '\n');
+  Write(RecordedKeyLine(emptyPolls_, key));
   emptyPolls_ = 0;
 }
 

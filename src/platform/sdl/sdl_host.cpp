@@ -11,13 +11,14 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/error_line.h"
+#include "platform/kit/steady_clock.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_interrupt.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window_loss.h"
-#include "platform/steady_clock.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ std::string DisplaysTried() {
 
 }  // namespace
 
-SdlHost::SdlHost(SdlVideoOptions options) : startTicks_(SteadyNanos()), video_(options) {
+SdlHost::SdlHost(SdlVideoOptions options) : startTicks_(SteadyNanos()), video_(std::move(options)) {
   // Ctrl+C in the terminal ends the program from the next wait, through the game's normal exit.
   CatchInterrupt();
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/kit/text_lines.h"
 #include "platform/regular_file.h"
-#include "platform/text_lines.h"
 
 namespace fs = std::filesystem;
 

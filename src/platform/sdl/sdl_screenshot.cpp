@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/error_line.h"
-#include "platform/png_file.h"
-#include "platform/screen_colour.h"
+#include "platform/kit/png_file.h"
+#include "platform/kit/screen_colour.h"
 #include "platform/sdl/sdl_pictures_folder.h"
 #include "platform/utf8_path.h"
 

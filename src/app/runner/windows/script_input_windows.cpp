@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/replay.h"
+#include "app/runner/script_input.h"
 #include "platform/error_line.h"
 #include "platform/regular_file.h"
 #include "platform/windows/windows_text.h"

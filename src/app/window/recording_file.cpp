@@ -1,5 +1,8 @@
-// The --record file on Linux: opened before the game starts (without waiting on a FIFO, and
-// made only when nothing is there), written as the play goes, synced at its end.
+// The file the window records a play into, written with the system's own calls so a FIFO or a
+// device is refused instead of waited on, and a failed start can tell a file it made from one
+// that was there before.
+#include "app/window/recording_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/play_recorder.h"
 #include "platform/error_line.h"
 #include "platform/regular_file.h"
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "app/play_recorder.h"
+#include "app/window/recording_file.h"
 #include "platform/error_line.h"
 #include "platform/utf8_path.h"
 #include "platform/windows/windows_text.h"
