@@ -18,6 +18,8 @@ void SetUpCommandLine(CLI::App& app) {
   app.set_help_flag("-h,--help", "Print this help and exit");
   app.set_version_flag("--version", app.get_name() + " " + ProgramVersion(),
                        "Print the version and exit");
+  // Options start with - on every system: CLI11 would take /PATH for an option on Windows.
+  app.allow_windows_style_options(false);
 }
 
 std::optional<CommandLineEnd> ParseCommandLine(CLI::App& app, int argc, const char* const* argv) {

@@ -1,10 +1,6 @@
 // Producing the data files in a scratch directory and bringing data/ up to date from it.
 #include "data_build.h"
 
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -21,6 +17,7 @@
 #include "picture_source.h"
 #include "source_text.h"
 #include "tool_error.h"
+#include "tool_system.h"
 
 namespace fs = std::filesystem;
 
@@ -106,7 +103,7 @@ void RemoveDeadChecksScratch(const fs::path& temp) {
     const std::string name = it->path().filename().string();
     if (!name.starts_with(kCheckScratchPrefix)) continue;
     const long pid = std::atol(name.c_str() + kCheckScratchPrefix.size());
-    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+    if (pid > 0 && ProcessGone(pid)) {
       std::error_code ignored;
       fs::remove_all(it->path(), ignored);
     }
@@ -121,8 +118,8 @@ struct StagingFolder {
   StagingFolder(const fs::path& at, const std::string& shownAs) : path(at) {
     std::error_code error;
     fs::remove_all(path, error);  // a killed run's
-    if (mkdir(path.c_str(), 0755) != 0) {
-      ToolFail("cannot make the staging folder " + path.string() + ": " + std::strerror(errno));
+    if (std::string reason; !MakeFolder(path, reason)) {
+      ToolFail("cannot make the staging folder " + path.string() + ": " + reason);
     }
     shown.emplace(path.string(), shownAs);
   }
@@ -137,7 +134,7 @@ struct StagingFolder {
 fs::path CheckScratchPath() {
   const fs::path temp = fs::temp_directory_path();
   RemoveDeadChecksScratch(temp);
-  return temp / (std::string(kCheckScratchPrefix) + std::to_string(getpid()));
+  return temp / (std::string(kCheckScratchPrefix) + std::to_string(OwnProcessId()));
 }
 
 // The folders of the data directory a build writes into.
@@ -210,9 +207,8 @@ BuildResult BuildData(const std::string& assetsDir, const std::string& dataDir, 
   // file is whole, the old one or the new.
   for (const std::string& name : moving) {
     fs::create_directories((data / name).parent_path());
-    if (rename((staging.path / name).c_str(), (data / name).c_str()) != 0) {
-      ToolFail((data / name).string() +
-               ": cannot move the new file into place: " + std::strerror(errno));
+    if (std::string reason; !RenameOver(staging.path / name, data / name, reason)) {
+      ToolFail((data / name).string() + ": cannot move the new file into place: " + reason);
     }
   }
   if (!moving.empty()) {
