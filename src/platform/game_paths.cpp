@@ -45,7 +45,7 @@ std::string Parent(const std::string& dir) {
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
-  return dir == "/" ? "/" + name : dir + "/" + name;
+  return dir.ends_with('/') ? dir + name : dir + "/" + name;  // a root ends in its separator
 }
 
 enum class Match { Found, Missing, Refused };
@@ -100,12 +100,15 @@ bool IsValidGameName(std::string_view name) {
 }
 
 // A name that starts with a separator is looked up from the host's root directory, so tools and
-// tests can also pass absolute host paths.
+// tests can also pass absolute host paths; on Windows such a path may start with its drive
+// ("C:\\Users\\..."), the root name std::filesystem finds (never one on Linux).
 ResolvedPath LookupGamePath(std::string_view name) {
+  const std::string drive = Utf8Path(PathFromUtf8(name).root_name());
+  name.remove_prefix(drive.size());
   const std::vector<std::string> parts = Components(name);
   const bool fromRoot = !name.empty() && (name.front() == '\\' || name.front() == '/');
-  std::string dir = fromRoot ? std::string("/") : CurrentDirectory();
-  std::string walked = fromRoot ? "/" : "";  // the names taken so far, for error lines
+  std::string dir = fromRoot ? drive + "/" : CurrentDirectory();
+  std::string walked = fromRoot ? drive + "/" : "";  // the names taken so far, for error lines
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     if (!IsDirectory(dir)) return {PathLookup::MissingDirectory, {}, walked};

@@ -20,6 +20,12 @@ extern char** environ;
 
 namespace {
 
+// A child process's exit status from its wait status; 128 + the signal for one killed by it.
+int ProcessExitStatus(int waitStatus) {
+  if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
+  return 128 + (WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0);
+}
+
 // This process's environment less the named variables, as posix_spawn wants it.
 std::vector<std::string> EnvironmentWithout(const std::vector<std::string>& names) {
   std::vector<std::string> environment;

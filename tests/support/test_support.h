@@ -15,8 +15,6 @@ std::string MakeScratchDir(std::string_view tag);
 // The status `call` ends the program with (0 from EndProgram, the error's number from
 // FatalError), or -1 when it returns.
 int ExitStatus(const std::function<void()>& call);
-// A child process's exit status from its wait status; 128 + the signal for one killed by it.
-int ProcessExitStatus(int waitStatus);
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 

@@ -2,6 +2,7 @@
 // .tmj alike: every number is checked against what the game stores before it is converted, and
 // a refusal names the file and the field or cell.
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <map>
 
@@ -13,7 +14,7 @@ namespace {
 using Kind = TiledValue::Kind;
 
 // Tiled keeps the flips and rotation of a placed tile in the top four bits of its number.
-constexpr long kFlipBits = 0xF0000000L, kMaxGid = 0xFFFFFFFFL, kMaxTileId = 0x0FFFFFFFL;
+constexpr int64_t kFlipBits = 0xF0000000, kMaxGid = 0xFFFFFFFF, kMaxTileId = 0x0FFFFFFF;
 constexpr int kCellSize = 16, kMaxSide = 60;
 // A quoted value is cut to this many bytes: a message is one line, whatever the file holds.
 constexpr size_t kShownBytes = 40;
@@ -35,7 +36,7 @@ bool IsText(const TiledValue& value, std::string_view wanted) {
 }
 
 // True when `value` is the number `wanted`, as XML text or a JSON integer.
-bool IsNumber(const TiledValue& value, long wanted) {
+bool IsNumber(const TiledValue& value, int64_t wanted) {
   return (value.kind == Kind::kText || value.kind == Kind::kInteger) &&
          value.text == std::to_string(wanted);
 }
@@ -51,8 +52,8 @@ bool LooksWhole(std::string_view text) {
 // The whole number `value` holds, low..high; refused as `what` otherwise. Text counts as a number
 // only in the untyped XML; a JSON string where a number belongs is refused.
 // `range` says the bounds in the message when they are not low..high.
-long Whole(const std::string& path, const std::string& what, const TiledValue& value, long low,
-           long high, const char* range = nullptr) {
+int64_t Whole(const std::string& path, const std::string& what, const TiledValue& value,
+              int64_t low, int64_t high, const char* range = nullptr) {
   if (value.kind == Kind::kMissing) {
     RefuseTiled(path, what + " is missing");
   }
@@ -60,7 +61,7 @@ long Whole(const std::string& path, const std::string& what, const TiledValue& v
   if (!numeric || !LooksWhole(value.text)) {
     RefuseTiled(path, what + " is " + Shown(value) + ", not a whole number");
   }
-  long number = 0;
+  int64_t number = 0;
   const char* end = value.text.data() + value.text.size();
   auto [stop, error] = std::from_chars(value.text.data(), end, number);
   if (error != std::errc() || stop != end || number < low || number > high) {
@@ -79,8 +80,9 @@ void CheckMapFrame(const TiledMapSource& tiled) {
     RefuseTiled(path,
                 "the map is " + Shown(tiled.orientation) + "; the game's maps are orthogonal");
   }
-  long width = Whole(path, "the tile width", tiled.tileWidth, 0, std::numeric_limits<int>::max());
-  long height =
+  int64_t width =
+      Whole(path, "the tile width", tiled.tileWidth, 0, std::numeric_limits<int>::max());
+  int64_t height =
       Whole(path, "the tile height", tiled.tileHeight, 0, std::numeric_limits<int>::max());
   if (width != kCellSize || height != kCellSize) {
     RefuseTiled(path, "the tile size is " + std::to_string(width) + "x" + std::to_string(height) +
@@ -101,9 +103,9 @@ void CheckMapFrame(const TiledMapSource& tiled) {
 // Columns by rows, each 1..60.
 std::pair<int, int> MapSize(const TiledMapSource& tiled) {
   // Any whole number is read first, so that the message shows both sides as given.
-  constexpr long kAny = std::numeric_limits<long>::max();
-  long columns = Whole(tiled.path, "the width", tiled.width, -kAny, kAny, "1..60");
-  long rows = Whole(tiled.path, "the height", tiled.height, -kAny, kAny, "1..60");
+  constexpr int64_t kAny = std::numeric_limits<int64_t>::max();
+  int64_t columns = Whole(tiled.path, "the width", tiled.width, -kAny, kAny, "1..60");
+  int64_t rows = Whole(tiled.path, "the height", tiled.height, -kAny, kAny, "1..60");
   if (columns < 1 || columns > kMaxSide || rows < 1 || rows > kMaxSide) {
     RefuseTiled(tiled.path, "the map is " + std::to_string(columns) + " columns by " +
                                 std::to_string(rows) + " rows; a map holds 1 to 60 of each");
@@ -174,7 +176,7 @@ void ReadHeader(const TiledMapSource& tiled, MapSource& map) {
     }
     return AsText(value);
   };
-  long style = Whole(path, "the map property \"style\"", property("style"), 0, 3);
+  int64_t style = Whole(path, "the map property \"style\"", property("style"), 0, 3);
   if (!IsMapStyle(style)) {
     RefuseTiled(path, "the map property \"style\" is " + std::to_string(style) +
                           "; the game's styles are 0, 1 and 3");
@@ -187,8 +189,8 @@ void ReadHeader(const TiledMapSource& tiled, MapSource& map) {
 }
 
 struct CheckedTileset {
-  long firstGid = 1;
-  std::map<long, int16_t> codes;  // tile id -> the code the game stores
+  int64_t firstGid = 1;
+  std::map<int64_t, int16_t> codes;  // tile id -> the code the game stores
 };
 
 CheckedTileset CheckTileset(const TiledMapSource& tiled) {
@@ -212,7 +214,7 @@ CheckedTileset CheckTileset(const TiledMapSource& tiled) {
                                 std::string(kTilesetName) + "\", and no other");
   }
   for (const TiledTile& tile : tileset.tiles) {
-    long id = Whole(path, "a tile id of the tileset", tile.id, 0, kMaxTileId);
+    int64_t id = Whole(path, "a tile id of the tileset", tile.id, 0, kMaxTileId);
     std::string owner = "tile " + std::to_string(id);
     const TiledValue& code = Property(path, owner, tile.properties, "code");
     if (code.kind == Kind::kMissing) {
@@ -239,7 +241,7 @@ std::string Cell(size_t at, int columns) {
 
 int16_t CellCode(const std::string& path, const std::string& cell, const TiledValue& value,
                  const CheckedTileset& tileset) {
-  long gid = Whole(path, cell, value, 0, kMaxGid);
+  int64_t gid = Whole(path, cell, value, 0, kMaxGid);
   if (gid & kFlipBits) {
     RefuseTiled(path, cell + " holds a flipped or rotated tile; the game draws tiles as they are");
   }
