@@ -25,10 +25,11 @@ developer=(
   desktop-file-utils appstream lintian man-db clang-format shellcheck
 )
 # What the Windows cross-build (tools/windows.sh) and its test stage need besides: mingw-w64's
-# compiler and zlib, wine to run the programs, zip for the player's archive, dpkg-dev for the
-# source packages, GoogleTest's sources, and Xvfb and xdotool for the window under wine.
+# compiler and zlib, wine to run the programs, zip for the player's archive (unzip and
+# ImageMagick to check it and the window), dpkg-dev for the source packages, GoogleTest's
+# sources, and Xvfb and xdotool for the window under wine.
 windows=(
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip unzip imagemagick
   cmake dpkg-dev googletest libcli11-dev nlohmann-json3-dev xvfb xauth xdotool
 )
 packages=("${player[@]}" "${developer[@]}" "${windows[@]}")

@@ -201,6 +201,7 @@ stage normal   quick ""              normal_suite
 stage tiled    quick "tiled tmxrasterizer" label_suite tiled
 stage package  quick "cpack lintian appstreamcli desktop-file-validate Xvfb" tools/package-test.sh
 stage web      quick ""              label_suite web
+stage windows  quick ""              tests/windows/windows_stage.sh
 stage sanitize full  "clang clang++" sanitizer_suite
 stage fuzz     full  "clang clang++" fuzz_smoke
 stage house    quick "git"           tools/house-rules.sh

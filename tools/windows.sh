@@ -218,6 +218,20 @@ make_zip() {
   sed 's/$/\r/' "$root/dist/windows/README.txt" >"$stage/README.txt"
   sed 's/$/\r/' "$root/LICENSE" >"$stage/LICENSE.txt"
   sed 's/$/\r/' "$root/LICENSE-content" >"$stage/LICENSE-content.txt"
+  # The libraries linked into the programs, with their own notices: SDL2, libpng, libxml2,
+  # zlib, and mingw-w64's runtime (winpthreads and the GCC runtime libraries).
+  {
+    local name file
+    for name in "SDL2:$cache/src/libsdl2_${version[libsdl2]}/LICENSE.txt" \
+      "libpng:$cache/src/libpng1.6_${version[libpng1.6]}/LICENSE" \
+      "libxml2:$cache/src/libxml2_${version[libxml2]}/Copyright" \
+      "zlib:/usr/share/doc/libz-mingw-w64-dev/copyright" \
+      "mingw-w64 runtime:/usr/share/doc/mingw-w64-common/copyright" \
+      "GCC runtime libraries:/usr/share/doc/gcc-mingw-w64-base/copyright"; do
+      file=${name#*:}
+      printf '%s\n%s\n\n' "== ${name%%:*}" "$(cat "$file")"
+    done
+  } | sed 's/$/\r/' >"$stage/LICENSES-third-party.txt"
   (cd "$build/zip" && TZ=UTC zip -X -r -q "../$zip_name.zip" "$zip_name")
 }
 step "making build-win/$zip_name.zip" make_zip

@@ -1,0 +1,308 @@
+#!/usr/bin/env bash
+# The Windows build proven under wine against the Linux build of the same tree:
+#   - the unit suites cross-built and run under wine (CTest's cross-compiling emulator);
+#   - every recorded play replayed by the Windows runner to the Linux runner's frame hash, with
+#     every snapshot file byte for byte the same;
+#   - the window program from the player's zip, unpacked into a folder whose path holds a space
+#     and non-ASCII letters and started from elsewhere (so it finds the data beside itself),
+#     under wine in a virtual X server: keys sent with xdotool walk the hero, its window equals
+#     the runner's snapshot of the same keys (scaled), and its --record replays on Linux to the
+#     hash it printed;
+#   - a data folder with a space and non-ASCII letters whose map files hold CR LF pairs and a
+#     0x1A byte, read by the Windows runner exactly as by the Linux one;
+#   - the asset tool's build under wine into a copy of the data, killed at moments spread over
+#     its run, leaving every data file whole (the old one or the new), then finishing as the
+#     Linux tool does;
+#   - the programs importing only Windows' own DLLs.
+# Builds with tools/windows.sh (which installs what is missing) and a native runner and asset
+# tool in build-win/linux/. Exits 77 with one line when a package cannot be had.
+#   tests/windows/windows_stage.sh
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$root/build-win
+native=$build/linux
+jobs=$(nproc)
+((jobs <= 8)) || jobs=8
+
+"$root/tools/install-deps.sh" --windows >/dev/null 2>&1
+for tool in x86_64-w64-mingw32-g++-posix wine Xvfb xdotool import zip unzip; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "windows: skipped, $tool cannot be installed here"
+    exit 77
+  fi
+done
+
+passed=0 failed=0
+ok() { echo "ok: $*"; passed=$((passed + 1)); }
+bad() { echo "FAILED: $*"; failed=$((failed + 1)); }
+seconds() { echo "$((SECONDS - $1)) s"; }
+
+started=$SECONDS
+"$root/tools/windows.sh" tests || { echo "windows: tools/windows.sh failed"; exit 1; }
+echo "windows: the Windows build took $(seconds "$started")"
+
+step=$SECONDS
+{
+  cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DGLIMMER_WITH_SDL=OFF \
+    -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF -DGLIMMER_HARDEN=OFF &&
+    cmake --build "$native" -j"$jobs" --target glimmerbrand-replay glimmerbrand-assets
+} >"$native.log" 2>&1 || { tail -n 20 "$native.log"; echo "windows: the native build failed ($native.log)"; exit 1; }
+echo "windows: the native runner and asset tool took $(seconds "$step")"
+linux_replay=$native/glimmerbrand-replay
+linux_assets=$native/glimmerbrand-assets
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/glimmer-windows-XXXXXX")
+server=""
+cleanup() {
+  [ -z "$server" ] || kill "$server" 2>/dev/null
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Wine in a prefix of the build's own (made once, kept for the next run), without its debug
+# output, with a virtual X server: wine wants one even for a console program.
+export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkfifo "$scratch/displayfd"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/displayfd" 2>/dev/null </dev/null &
+server=$!
+read -r -t 30 number <"$scratch/displayfd" || number=""
+[ -n "$number" ] || { echo "windows: the virtual X server did not start"; exit 1; }
+export DISPLAY=":$number"
+step=$SECONDS
+wineboot --init >/dev/null 2>&1
+echo "windows: the wine prefix took $(seconds "$step")"
+
+# -- The unit suites under wine.
+step=$SECONDS
+mkdir -p "$scratch/ctest"
+TMPDIR=$scratch/ctest ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300 ||
+  bad "the unit suites under wine"
+echo "windows: the unit suites under wine took $(seconds "$step")"
+
+# wine_program NAME: the Windows program NAME of the build.
+wine_program() { echo "$build/$1.exe"; }
+
+# replay_both NAME SCRIPT DATA: the play SCRIPT on DATA by both runners, into $scratch/NAME/
+# {linux,windows}; compares the status, the standard output (the console text and the frame
+# hash) and every snapshot file.
+replay_both() {
+  local name=$1 script=$2 data=$3 out=$scratch/$1 linux_status windows_status
+  mkdir -p "$out"
+  "$linux_replay" --hash --data "$data" --out "$out/linux" "$script" >"$out/linux.stdout" \
+    2>"$out/linux.stderr"
+  linux_status=$?
+  wine "$(wine_program glimmerbrand-replay)" --hash --data "$data" --out "$out/windows" \
+    "$script" >"$out/windows.stdout" 2>"$out/windows.stderr"
+  windows_status=$?
+  if [ "$linux_status" != "$windows_status" ]; then
+    bad "$name: the Windows runner ended with status $windows_status, the Linux one with $linux_status"
+  elif ! cmp -s "$out/linux.stdout" "$out/windows.stdout"; then
+    bad "$name: the runners' output differs: $(diff "$out/linux.stdout" "$out/windows.stdout" | head -n 4)"
+  elif ! cmp -s "$out/linux.stderr" "$out/windows.stderr"; then
+    bad "$name: the runners' errors differ: $(diff "$out/linux.stderr" "$out/windows.stderr" | head -n 4)"
+  elif ! diff -r "$out/linux" "$out/windows" >"$out/diff.txt" 2>&1; then
+    bad "$name: snapshots differ: $(head -n 3 "$out/diff.txt")"
+  else
+    ok "$name: status $linux_status, $(find "$out/linux" -type f | wc -l) snapshot files the same," \
+      "$(grep -m1 '^frame hash' "$out/linux.stdout" || echo 'no frame hash')"
+  fi
+}
+
+# -- Every recorded play in the tree, on the shipped data.
+step=$SECONDS
+while IFS= read -r play; do
+  replay_both "$(basename "$play" .txt)" "$root/$play" "$root/data"
+done < <(git -C "$root" ls-files -- 'tests/play/*.txt' 'tests/windows/plays/*.txt')
+echo "windows: the recorded plays took $(seconds "$step")"
+
+# -- A data folder with a space and non-ASCII letters, its maps with CR LF pairs (as shipped)
+# and a 0x1A after the last field of the start map, which the game never reads: a C runtime
+# in text mode would turn each CR LF into LF and stop at the 0x1A.
+step=$SECONDS
+odd="$scratch/Données de jeu ü"
+cp -r "$root/data" "$odd"
+printf '\x1a' >>"$odd/maps/gwendor.map"
+if ! grep -q $'\r$' "$odd/maps/gwendor.map"; then
+  bad "the start map holds no CR LF pairs to read"
+fi
+replay_both "island_walk in '${odd##*/}'" "$root/tests/play/island_walk.txt" "$odd"
+# The CR LF pairs count: the same walk over the maps with LF alone ends elsewhere, so a runner
+# that read them in text mode could not have matched.
+lf="$scratch/lf only"
+cp -r "$odd" "$lf"
+sed -i 's/\r$//' "$lf"/maps/*.map
+"$linux_replay" --hash --data "$lf" --out "$scratch/lf-out" "$root/tests/play/island_walk.txt" \
+  >"$scratch/lf.stdout" 2>&1
+if cmp -s "$scratch/lf.stdout" "$scratch/island_walk in '${odd##*/}'/linux.stdout"; then
+  bad "the maps read the same with LF alone: the CR LF check proves nothing"
+else
+  ok "the maps with LF alone end on another frame, so CR LF was read as it is"
+fi
+# A 0x1A among the fields ends the file there on both, with the same numbered report.
+cut="$scratch/Coupé ici"
+cp -r "$root/data" "$cut"
+awk 'NR == 3 { printf "%s\x1a", $0; next } { print }' ORS='\n' "$root/data/maps/gwendor.map" \
+  >"$cut/maps/gwendor.map"
+replay_both "a 0x1A inside the start map" "$root/tests/play/island_walk.txt" "$cut"
+grep -q 'line 3' "$scratch/a 0x1A inside the start map/linux.stderr" ||
+  bad "the 0x1A inside the start map did not end it at line 3: $(cat "$scratch/a 0x1A inside the start map/linux.stderr")"
+echo "windows: the data folder checks took $(seconds "$step")"
+
+# -- The window program from the zip, in a folder whose path holds a space and non-ASCII
+# letters, started from another directory.
+step=$SECONDS
+unpacked="$scratch/Jeux à l'essai"
+mkdir -p "$unpacked" "$scratch/elsewhere"
+unzip -q "$build/glimmerbrand-windows.zip" -d "$unpacked"
+game_dir="$unpacked/glimmerbrand-windows"
+for file in glimmerbrand.exe glimmerbrand-replay.exe glimmerbrand-assets.exe README.txt \
+  LICENSE.txt LICENSE-content.txt LICENSES-third-party.txt data/nmedia.pal data/maps/gwendor.map; do
+  [ -f "$game_dir/$file" ] || bad "the zip lacks $file"
+done
+window_test() {
+  local out=$scratch/window game win="" shot
+  mkdir -p "$out"
+  # --aspect square --integer-scale --scale 2: every pixel a 2x2 square, so the window halved is
+  # the picture itself.
+  (cd "$scratch/elsewhere" && exec wine "$game_dir/glimmerbrand.exe" --aspect square \
+    --integer-scale --scale 2 --record "$out/play.txt") >"$out/game.stdout" 2>"$out/game.stderr" &
+  game=$!
+  for _ in $(seq 150); do
+    win=$(xdotool search --onlyvisible --name '^Glimmerbrand' 2>/dev/null | head -n 1)
+    [ -n "$win" ] && break
+    sleep 0.2
+  done
+  [ -n "$win" ] || { bad "the window program showed no window in 30 s: $(cat "$out/game.stderr")"; return; }
+  xdotool windowfocus "$win" 2>/dev/null
+  # settle NAME: waits for the window's picture to stay the same for half a second.
+  settle() {
+    local previous="" same=0
+    for _ in $(seq 100); do
+      import -window "$win" "$out/$1.png" 2>/dev/null
+      shot=$(md5sum <"$out/$1.png")
+      if [ "$shot" = "$previous" ]; then
+        same=$((same + 1))
+        ((same < 3)) || return 0
+      else
+        same=0
+      fi
+      previous=$shot
+      sleep 0.2
+    done
+  }
+  settle title
+  xdotool key --delay 0 Return
+  settle map
+  for key in Down Down Right Right; do
+    xdotool key --delay 0 "$key"
+    sleep 0.4
+  done
+  settle walked
+  xdotool key alt+F4
+  for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game" 2>/dev/null; then
+    bad "the window program did not end when its window was closed"
+    kill "$game"
+    return
+  fi
+  wait "$game" || bad "the window program ended with status $?: $(cat "$out/game.stderr")"
+  local window_hash
+  window_hash=$(grep '^frame hash: ' "$out/game.stdout")
+  [ -n "$window_hash" ] || { bad "the window program printed no frame hash: $(cat "$out/game.stdout" "$out/game.stderr")"; return; }
+  cmp -s "$out/map.png" "$out/walked.png" && bad "the keys did not walk the hero"
+  grep -q ' down$' "$out/play.txt" && grep -q ' right$' "$out/play.txt" ||
+    bad "the recording lacks the walk: $(cat "$out/play.txt")"
+  # The recording on Linux, on the data the window found beside its program.
+  "$linux_replay" --hash --data "$game_dir/data" --out "$out/replay" "$out/play.txt" \
+    >"$out/replay.stdout" 2>&1
+  local replay_hash
+  replay_hash=$(grep '^frame hash: ' "$out/replay.stdout")
+  if [ "$replay_hash" = "$window_hash" ]; then
+    ok "the window's --record replays on Linux to the window's $window_hash"
+  else
+    bad "the window ended on '$window_hash', its recording on Linux on '$replay_hash'"
+  fi
+  convert "$out/walked.png" -sample 50% "PNG24:$out/walked-halved.png"
+  convert "$out/replay/final.png" "PNG24:$out/final.png"
+  if [ "$(identify -format %wx%h "$out/walked.png")" != 640x400 ]; then
+    bad "the window is $(identify -format %wx%h "$out/walked.png"), not 640x400"
+  elif [ "$(compare -metric AE "$out/walked-halved.png" "$out/final.png" null: 2>&1)" = 0 ]; then
+    ok "the window's last picture, halved, is the runner's snapshot of the same keys"
+  else
+    bad "the window's picture differs from the runner's (kept: $out/walked.png, $out/replay/final.png)"
+    cp "$out/walked.png" "$out/replay/final.png" "$build/" 2>/dev/null
+  fi
+  replay_both "the window's recording" "$out/play.txt" "$game_dir/data"
+}
+window_test
+echo "windows: the window under wine took $(seconds "$step")"
+
+# -- The asset tool's build under wine, killed at moments spread over its run.
+step=$SECONDS
+assets="$scratch/assets" expected="$scratch/expected" data="$scratch/data"
+cp -r "$root/assets" "$assets"
+# Changes that rewrite three data files: a row the king says, the grass's colours and the
+# town's start view.
+sed -i '0,/Brek/s/Brek/Brak/' "$assets/dialogue.txt"
+sed -i 's/^ramp grass 32   5,13,4 /ramp grass 32   6,13,4 /' "$assets/palette.txt"
+sed -i 's/^view 4 23$/view 5 23/' "$assets/maps/town1.txt"
+cp -r "$root/data" "$expected"
+"$linux_assets" build "$assets" "$expected" >"$scratch/expected.log" 2>&1 ||
+  bad "the Linux tool refused the changed sources: $(cat "$scratch/expected.log")"
+changed=$(diff -rq "$root/data" "$expected" | wc -l)
+[ "$changed" -gt 0 ] || bad "the changed sources change no data file"
+kills=0 torn=0
+for delay in 0.3 0.5 0.7 0.9 1.1 1.4; do
+  rm -rf "$data" && cp -r "$root/data" "$data"
+  wine "$(wine_program glimmerbrand-assets)" build "$assets" "$data" >/dev/null 2>&1 &
+  tool=$!
+  sleep "$delay"
+  # wine runs the program in the process it was started as.
+  kill -KILL "$tool" 2>/dev/null && kills=$((kills + 1))
+  wait "$tool" 2>/dev/null
+  while IFS= read -r file; do
+    name=${file#"$root/data/"}
+    if ! cmp -s "$data/$name" "$file" && ! cmp -s "$data/$name" "$expected/$name"; then
+      torn=$((torn + 1))
+      echo "after a kill at $delay s: $name is neither the old file nor the new"
+    fi
+  done < <(find "$root/data" -type f)
+done
+if ((torn == 0)); then
+  ok "the asset tool under wine killed $kills times in 6 runs: every data file whole each time"
+else
+  bad "the asset tool under wine left $torn torn data files"
+fi
+wine "$(wine_program glimmerbrand-assets)" build "$assets" "$data" >"$scratch/build.log" 2>&1 ||
+  bad "the asset tool's build under wine failed: $(cat "$scratch/build.log")"
+if diff -r --exclude='.glimmerbrand-*' "$data" "$expected" >/dev/null; then
+  ok "the asset tool's build under wine after the kills makes the Linux tool's $changed changed files"
+else
+  bad "the asset tool's build under wine differs from Linux's: $(diff -rq "$data" "$expected" | head -n 3)"
+fi
+[ -z "$(find "$data" -name '.glimmerbrand-*')" ] || bad "the build left $(find "$data" -name '.glimmerbrand-*')"
+echo "windows: the asset tool under wine took $(seconds "$step")"
+
+# -- Only Windows' own DLLs.
+system_dlls=" ADVAPI32.dll COMCTL32.dll COMDLG32.dll GDI32.dll IMM32.dll KERNEL32.dll msvcrt.dll \
+ole32.dll OLEAUT32.dll SETUPAPI.dll SHELL32.dll USER32.dll VERSION.dll WINMM.dll WS2_32.dll "
+for program in glimmerbrand glimmerbrand-replay glimmerbrand-assets; do
+  mapfile -t dlls < <(x86_64-w64-mingw32-objdump -p "$(wine_program "$program")" |
+                      sed -n 's/^[[:space:]]*DLL Name: //p')
+  foreign=()
+  for dll in "${dlls[@]}"; do
+    [[ $system_dlls == *" $dll "* ]] || foreign+=("$dll")
+  done
+  if ((${#dlls[@]} == 0)); then
+    bad "$program.exe: objdump lists no DLLs"
+  elif ((${#foreign[@]} > 0)); then
+    bad "$program.exe imports ${foreign[*]}, which Windows does not have"
+  else
+    ok "$program.exe imports only Windows' own DLLs: ${dlls[*]}"
+  fi
+done
+
+echo "windows: the stage took $(seconds "$started") in all"
+echo "$((failed == 0 ? 100 : passed * 100 / (passed + failed)))% tests passed, $failed tests failed out of $((passed + failed)) (the Windows checks)"
+((failed == 0))
