@@ -5,6 +5,9 @@
 #   - no CMakeLists.txt gathers sources with file(GLOB);
 #   - SDL and Xlib are included only in src/platform/sdl/, emscripten only in src/platform/web/,
 #     and the top of src/platform/ includes no host's folder but the headless one;
+#   - Windows' own headers (windows.h, shlobj.h, io.h) are included only in a windows/ room
+#     (src/platform/windows/, src/platform/sdl/windows/, src/app/*/windows/,
+#     tools/assets/windows/, tests/support/windows/), so the shared files hold no Windows code;
 #   - no folder of src/ includes one above it: platform <- gfx <- game <- ui <- start <- app.
 # Prints each broken rule with the file; exits 1 when any is broken.
 #   tools/house-rules.sh
@@ -71,6 +74,13 @@ while IFS= read -r hit; do
     *) say "emscripten outside src/platform/web/: $hit" ;;
   esac
 done < <(includes_matching '' 'emscripten')
+while IFS= read -r hit; do
+  case ${hit%%:*} in
+    */windows/*) ;;
+    *) say "a Windows header outside a windows/ room: $hit" ;;
+  esac
+done < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tools/*.cpp' 'tools/*.h' 'tests/*.cpp' 'tests/*.h' |
+         xargs grep -HnE '^#include <(windows|shlobj|io)\.h>')
 while IFS= read -r hit; do
   case ${hit%%:*} in
     src/platform/*/*) ;;

@@ -45,6 +45,10 @@ void FileDescriptor::reset() {
   fd_ = -1;
 }
 
+std::string WriteIntoProblem(const std::string& path) {
+  return access(path.c_str(), W_OK | X_OK) == 0 ? "" : std::strerror(errno);
+}
+
 FileReadStatus OpenRegularFile(const std::string& path, FileDescriptor& file, FileRead& refusal) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever. It has no
   // effect on reading a regular file.

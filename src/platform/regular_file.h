@@ -49,6 +49,9 @@ class FileDescriptor {
   int fd_ = -1;
 };
 
+// Empty when this process may make files in the directory `path`; else the system's reason.
+std::string WriteIntoProblem(const std::string& path);
+
 // Opens `path` as ReadRegularFile does and reads nothing yet: on FileReadStatus::Read, `file`
 // holds the open descriptor; otherwise `refusal` says why not (its `bytes` stay empty).
 FileReadStatus OpenRegularFile(const std::string& path, FileDescriptor& file, FileRead& refusal);

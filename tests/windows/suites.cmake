@@ -1,14 +1,11 @@
 # The suites on Windows, run under wine: the same tests less those that need what only POSIX has
-# (FIFOs, signals, file modes), with child processes started through CreateProcessW.
+# (FIFOs, signals, file modes).
 set(posix_only_tests
   platform/regular_file_test.cpp data/asset_tool_test.cpp data/tool_output_test.cpp
   play/broken_data_test.cpp)
 foreach(suite platform gfx game ui data play)
   list(REMOVE_ITEM suite_sources_${suite} ${posix_only_tests})
 endforeach()
-# Child processes are started with CreateProcessW instead.
-target_sources(glimmer_test_support PRIVATE
-               ${PROJECT_SOURCE_DIR}/tests/support/windows/child_process_windows.cpp)
 
 # Tests of Linux's own conventions, which Windows does otherwise by design: its file system
 # ignores letter case, so a name is found as given and two names differing only in case cannot

@@ -142,11 +142,10 @@ fi
 # A 0x1A among the fields ends the file there on both, with the same numbered report.
 cut="$scratch/Coupé ici"
 cp -r "$root/data" "$cut"
-awk 'NR == 3 { printf "%s\x1a", $0; next } { print }' ORS='\n' "$root/data/maps/gwendor.map" \
-  >"$cut/maps/gwendor.map"
+sed '3s/$/\x1a/' "$root/data/maps/gwendor.map" >"$cut/maps/gwendor.map"
 replay_both "a 0x1A inside the start map" "$root/tests/play/island_walk.txt" "$cut"
-grep -q 'line 3' "$scratch/a 0x1A inside the start map/linux.stderr" ||
-  bad "the 0x1A inside the start map did not end it at line 3: $(cat "$scratch/a 0x1A inside the start map/linux.stderr")"
+grep -q 'gwendor.map line [34]: the file ends here' "$scratch/a 0x1A inside the start map/linux.stderr" ||
+  bad "the 0x1A inside the start map did not end it there: $(cat "$scratch/a 0x1A inside the start map/linux.stderr")"
 echo "windows: the data folder checks took $(seconds "$step")"
 
 # -- The window program from the zip, in a folder whose path holds a space and non-ASCII
@@ -160,9 +159,10 @@ for file in glimmerbrand.exe glimmerbrand-replay.exe glimmerbrand-assets.exe REA
   LICENSE.txt LICENSE-content.txt LICENSES-third-party.txt data/nmedia.pal data/maps/gwendor.map; do
   [ -f "$game_dir/$file" ] || bad "the zip lacks $file"
 done
+# Its screenshots and output are kept in build-win/window-shots/ to be looked at.
 window_test() {
-  local out=$scratch/window game win="" shot
-  mkdir -p "$out"
+  local out=$build/window-shots game win="" shot
+  rm -rf "$out" && mkdir -p "$out"
   # --aspect square --integer-scale --scale 2: every pixel a 2x2 square, so the window halved is
   # the picture itself.
   (cd "$scratch/elsewhere" && exec wine "$game_dir/glimmerbrand.exe" --aspect square \
@@ -175,13 +175,16 @@ window_test() {
   done
   [ -n "$win" ] || { bad "the window program showed no window in 30 s: $(cat "$out/game.stderr")"; return; }
   xdotool windowfocus "$win" 2>/dev/null
-  # settle NAME: waits for the window's picture to stay the same for half a second.
+  # settle NAME: waits for the window's picture to show something (more than one colour) and
+  # then stay the same for half a second.
   settle() {
     local previous="" same=0
     for _ in $(seq 100); do
       import -window "$win" "$out/$1.png" 2>/dev/null
       shot=$(md5sum <"$out/$1.png")
-      if [ "$shot" = "$previous" ]; then
+      if [ "$(identify -format %k "$out/$1.png" 2>/dev/null)" = 1 ]; then
+        shot=blank
+      elif [ "$shot" = "$previous" ]; then
         same=$((same + 1))
         ((same < 3)) || return 0
       else
@@ -190,6 +193,7 @@ window_test() {
       previous=$shot
       sleep 0.2
     done
+    bad "the window's picture did not settle on $1 in 20 s"
   }
   settle title
   xdotool key --delay 0 Return
@@ -230,8 +234,7 @@ window_test() {
   elif [ "$(compare -metric AE "$out/walked-halved.png" "$out/final.png" null: 2>&1)" = 0 ]; then
     ok "the window's last picture, halved, is the runner's snapshot of the same keys"
   else
-    bad "the window's picture differs from the runner's (kept: $out/walked.png, $out/replay/final.png)"
-    cp "$out/walked.png" "$out/replay/final.png" "$build/" 2>/dev/null
+    bad "the window's picture differs from the runner's (see $out/walked.png, $out/replay/final.png)"
   fi
   replay_both "the window's recording" "$out/play.txt" "$game_dir/data"
 }
@@ -244,7 +247,7 @@ assets="$scratch/assets" expected="$scratch/expected" data="$scratch/data"
 cp -r "$root/assets" "$assets"
 # Changes that rewrite three data files: a row the king says, the grass's colours and the
 # town's start view.
-sed -i '0,/Brek/s/Brek/Brak/' "$assets/dialogue.txt"
+sed -i 's/Welcome to Castle Gwendor, my boy/Welcome to Gwendor Castle, my boy/' "$assets/dialogue.txt"
 sed -i 's/^ramp grass 32   5,13,4 /ramp grass 32   6,13,4 /' "$assets/palette.txt"
 sed -i 's/^view 4 23$/view 5 23/' "$assets/maps/town1.txt"
 cp -r "$root/data" "$expected"
@@ -252,25 +255,40 @@ cp -r "$root/data" "$expected"
   bad "the Linux tool refused the changed sources: $(cat "$scratch/expected.log")"
 changed=$(diff -rq "$root/data" "$expected" | wc -l)
 [ "$changed" -gt 0 ] || bad "the changed sources change no data file"
-kills=0 torn=0
-for delay in 0.3 0.5 0.7 0.9 1.1 1.4; do
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# One whole run first, timed, so that the kills spread over the run as it goes on this machine.
+rm -rf "$data" && cp -r "$root/data" "$data"
+begun=$(now_ms)
+wine "$(wine_program glimmerbrand-assets)" build "$assets" "$data" >/dev/null 2>&1
+duration=$(($(now_ms) - begun))
+runs=8 kills=0 torn=0 midway=0
+for ((i = 1; i <= runs; i++)); do
   rm -rf "$data" && cp -r "$root/data" "$data"
+  delay=$((duration * i / (runs + 1)))
   wine "$(wine_program glimmerbrand-assets)" build "$assets" "$data" >/dev/null 2>&1 &
   tool=$!
-  sleep "$delay"
+  sleep "$((delay / 1000)).$(printf '%03d' $((delay % 1000)))"
   # wine runs the program in the process it was started as.
   kill -KILL "$tool" 2>/dev/null && kills=$((kills + 1))
   wait "$tool" 2>/dev/null
+  # Killed between the first rename and the last, or while staging.
+  if [ -n "$(find "$data" -name '.glimmerbrand-*')" ] || ! diff -rq "$data" "$root/data" >/dev/null &&
+     ! diff -rq --exclude='.glimmerbrand-*' "$data" "$expected" >/dev/null; then
+    midway=$((midway + 1))
+  fi
   while IFS= read -r file; do
     name=${file#"$root/data/"}
     if ! cmp -s "$data/$name" "$file" && ! cmp -s "$data/$name" "$expected/$name"; then
       torn=$((torn + 1))
-      echo "after a kill at $delay s: $name is neither the old file nor the new"
+      echo "after a kill at $delay ms: $name is neither the old file nor the new"
     fi
   done < <(find "$root/data" -type f)
 done
-if ((torn == 0)); then
-  ok "the asset tool under wine killed $kills times in 6 runs: every data file whole each time"
+if ((kills == 0)); then
+  bad "the asset tool under wine ended before each of the $runs kills (a whole run: $duration ms)"
+elif ((torn == 0)); then
+  ok "the asset tool under wine killed in $kills of $runs runs (spread over its $duration ms," \
+    "$midway of them in the middle of its writes): every data file whole each time"
 else
   bad "the asset tool under wine left $torn torn data files"
 fi

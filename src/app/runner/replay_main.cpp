@@ -2,8 +2,6 @@
 // pipe, or standard input for "-") through the game on the headless host, writing the snapshots
 // the script asks for, then `final` (the script ran out) or `end` (the game ended by itself), and
 // exits with the game's status.
-#include <unistd.h>
-
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/runner/replay.h"
 #include "app/runner/script_input.h"
+#include "platform/regular_file.h"
 #include "platform/utf8_path.h"
 
 namespace {
@@ -56,11 +55,8 @@ std::string OutDirProblem(const std::string& dir) {
   std::error_code error;
   std::filesystem::create_directories(PathFromUtf8(dir), error);
   if (error) return "cannot use --out " + dir + ": " + error.message();
-  if (access(dir.c_str(), W_OK | X_OK) != 0) {
-    return "cannot use --out " + dir + ": " +
-           std::error_code(errno, std::generic_category()).message();
-  }
-  return "";
+  const std::string refused = WriteIntoProblem(dir);
+  return refused.empty() ? "" : "cannot use --out " + dir + ": " + refused;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "platform/regular_file.h"
@@ -53,6 +55,11 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
 void FileDescriptor::reset() {
   if (fd_ >= 0) _close(fd_);
   fd_ = -1;
+}
+
+std::string WriteIntoProblem(const std::string& path) {
+  // The C runtime's check by the wide name: a folder Windows marks read-only is refused.
+  return _waccess(WideFromUtf8(path).c_str(), 2) == 0 ? "" : std::strerror(errno);
 }
 
 FileReadStatus OpenRegularFile(const std::string& path, FileDescriptor& file, FileRead& refusal) {
