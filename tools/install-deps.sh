@@ -26,10 +26,10 @@ developer=(
 )
 # What the Windows cross-build (tools/windows.sh) and its test stage need besides: mingw-w64's
 # compiler and zlib, wine to run the programs, zip for the player's archive (unzip and
-# ImageMagick to check it and the window), dpkg-dev for the source packages, GoogleTest's
-# sources, and Xvfb and xdotool for the window under wine.
+# ImageMagick to check it and the window, icoutils its resources), dpkg-dev for the source
+# packages, GoogleTest's sources, and Xvfb and xdotool for the window under wine.
 windows=(
-  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip unzip imagemagick
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip unzip imagemagick icoutils
   cmake dpkg-dev googletest libcli11-dev nlohmann-json3-dev xvfb xauth xdotool
 )
 packages=("${player[@]}" "${developer[@]}" "${windows[@]}")

@@ -13,7 +13,8 @@
 #   - the asset tool's build under wine into a copy of the data, killed at moments spread over
 #     its run, leaving every data file whole (the old one or the new), then finishing as the
 #     Linux tool does;
-#   - the programs importing only Windows' own DLLs.
+#   - the programs importing only Windows' own DLLs, the window program a GUI program whose
+#     --help and errors still reach the terminal, with its icon and version as resources.
 # Builds with tools/windows.sh (which installs what is missing) and a native runner and asset
 # tool in build-win/linux/. Exits 77 with one line when a package cannot be had.
 #   tests/windows/windows_stage.sh
@@ -25,7 +26,7 @@ jobs=$(nproc)
 ((jobs <= 8)) || jobs=8
 
 "$root/tools/install-deps.sh" --windows >/dev/null 2>&1
-for tool in x86_64-w64-mingw32-g++-posix wine Xvfb xdotool import zip unzip; do
+for tool in x86_64-w64-mingw32-g++-posix wine Xvfb xdotool import zip unzip wrestool; do
   if ! command -v "$tool" >/dev/null; then
     echo "windows: skipped, $tool cannot be installed here"
     exit 77
@@ -320,6 +321,45 @@ for program in glimmerbrand glimmerbrand-replay glimmerbrand-assets; do
     ok "$program.exe imports only Windows' own DLLs: ${dlls[*]}"
   fi
 done
+
+# -- The window program: a GUI program (no console window of its own) that still writes its
+# help and its errors where it was started from, with its icon and version as resources.
+subsystem() { x86_64-w64-mingw32-objdump -p "$(wine_program "$1")" | sed -n 's/^Subsystem[[:space:]]*//p'; }
+case "$(subsystem glimmerbrand) / $(subsystem glimmerbrand-replay) / $(subsystem glimmerbrand-assets)" in
+  *"(Windows GUI) / "*"(Windows CUI) / "*"(Windows CUI)") ok "glimmerbrand.exe is a GUI program, the runner and the tool console ones" ;;
+  *) bad "the programs' subsystems: $(subsystem glimmerbrand), $(subsystem glimmerbrand-replay), $(subsystem glimmerbrand-assets)" ;;
+esac
+wine "$(wine_program glimmerbrand)" --help >"$scratch/help.out" 2>"$scratch/help.err"
+status=$?
+if ((status == 0)) && grep -q '^usage: glimmerbrand \[OPTIONS\]' "$scratch/help.out"; then
+  ok "glimmerbrand.exe --help writes its usage to the terminal's output"
+else
+  bad "glimmerbrand.exe --help: status $status, $(head -c 300 "$scratch/help.out" "$scratch/help.err")"
+fi
+wine "$(wine_program glimmerbrand)" --scale banana >"$scratch/bad.out" 2>"$scratch/bad.err"
+status=$?
+if ((status == 2)) && grep -q -- '--scale' "$scratch/bad.err" && [ ! -s "$scratch/bad.out" ]; then
+  ok "glimmerbrand.exe --scale banana: status 2 and its error on the terminal's error output"
+else
+  bad "glimmerbrand.exe --scale banana: status $status, $(head -c 300 "$scratch/bad.out" "$scratch/bad.err")"
+fi
+resources=$(wrestool -l "$(wine_program glimmerbrand)" 2>&1)
+version=$("$linux_replay" --version | sed 's/.* //')
+if [[ $resources != *"type=group_icon"* || $resources != *"type=version"* ]]; then
+  bad "glimmerbrand.exe lacks its icon or version resource: $resources"
+elif ! strings -el "$(wine_program glimmerbrand)" | grep -qxF "$version"; then
+  bad "glimmerbrand.exe's version resource does not say $version"
+else
+  wrestool -x -t 14 "$(wine_program glimmerbrand)" >"$scratch/icon.ico"
+  convert "ICO:$scratch/icon.ico[3]" "PNG32:$scratch/icon-256.png"
+  "$linux_assets" export-icon "$root/data" 256 "$scratch/hero-256.png" >/dev/null
+  convert "$scratch/hero-256.png" "PNG32:$scratch/hero-256-rgba.png"
+  if [ "$(compare -metric AE "$scratch/icon-256.png" "$scratch/hero-256-rgba.png" null: 2>&1)" = 0 ]; then
+    ok "glimmerbrand.exe carries version $version and the hero's icon at 256 pixels as the tool draws it"
+  else
+    bad "glimmerbrand.exe's icon is not the asset tool's drawing of the hero"
+  fi
+fi
 
 echo "windows: the stage took $(seconds "$started") in all"
 echo "$((failed == 0 ? 100 : passed * 100 / (passed + failed)))% tests passed, $failed tests failed out of $((passed + failed)) (the Windows checks)"
