@@ -72,6 +72,14 @@ read -r -t 30 number <"$scratch/displayfd" || number=""
 export DISPLAY=":$number"
 step=$SECONDS
 wineboot --init >/dev/null 2>&1
+# The user's Pictures folder moved to one whose name has a space and non-ASCII letters, as a
+# player may have it: the screenshots follow it through the known-folder API.
+pictures_name="Mes images à moi"
+wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+  /v 'My Pictures' /t REG_EXPAND_SZ /d "%USERPROFILE%\\$pictures_name" /f >/dev/null 2>&1
+pictures=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public |
+           head -n 1)/$pictures_name/glimmerbrand
+rm -rf "$pictures"
 echo "windows: the wine prefix took $(seconds "$step")"
 
 # -- The unit suites under wine.
@@ -204,6 +212,11 @@ window_test() {
     sleep 0.4
   done
   settle walked
+  # F12: the picture shown, as a PNG in the Pictures folder, its path on standard output.
+  xdotool key --delay 0 F12
+  for _ in $(seq 50); do grep -q '\.png$' "$out/game.stdout" && break; sleep 0.1; done
+  local screenshot
+  screenshot=$(find "$pictures" -name 'glimmerbrand-*.png' 2>/dev/null | head -n 1)
   xdotool key alt+F4
   for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$game" 2>/dev/null; then
@@ -236,6 +249,19 @@ window_test() {
     ok "the window's last picture, halved, is the runner's snapshot of the same keys"
   else
     bad "the window's picture differs from the runner's (see $out/walked.png, $out/replay/final.png)"
+  fi
+  if [ -z "$screenshot" ]; then
+    bad "F12 wrote no screenshot into $pictures: $(cat "$out/game.stdout" "$out/game.stderr")"
+  elif ! grep -q "glimmerbrand\\\\${screenshot##*/}\$" "$out/game.stdout"; then
+    bad "the screenshot's path was not printed: $(cat "$out/game.stdout")"
+  elif [ "$(identify -format '%wx%h' "$screenshot")" != 320x200 ] ||
+       ! identify -verbose "$screenshot" | grep -q 'png:IHDR.color-type-orig: 3'; then
+    bad "the screenshot is not an indexed 320x200 picture: $(identify "$screenshot")"
+  elif [ "$(compare -metric AE "PNG24:$screenshot" "$out/final.png" null: 2>&1)" != 0 ]; then
+    bad "the screenshot is not the picture shown (see $screenshot)"
+  else
+    cp "$screenshot" "$out/f12.png"
+    ok "F12 wrote the picture shown into '$pictures_name\\glimmerbrand' of the Pictures folder"
   fi
   replay_both "the window's recording" "$out/play.txt" "$game_dir/data"
 }
