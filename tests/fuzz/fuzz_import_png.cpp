@@ -3,10 +3,10 @@
 // PictureFromPng then either refuses it or gives a picture of the game's shape.
 #include <cstdlib>
 
+#include "data/picture_import.h"
 #include "fuzz_support.h"
-#include "picture_import.h"
-#include "png_io.h"
-#include "tool_error.h"
+#include "kit/png_io.h"
+#include "kit/tool_error.h"
 
 namespace {
 

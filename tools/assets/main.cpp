@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "commands.h"
+#include "commands/commands.h"
+#include "kit/tool_error.h"
+#include "kit/tool_runtime.h"
 #include "platform/error_line.h"
-#include "tool_error.h"
-#include "tool_runtime.h"
 
 namespace {
 

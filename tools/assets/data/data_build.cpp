@@ -1,0 +1,224 @@
+// Producing the data files in a scratch directory and bringing data/ up to date from it.
+#include "data/data_build.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "data/data_readback.h"
+#include "data/map_rules.h"
+#include "kit/output_file.h"
+#include "kit/source_text.h"
+#include "kit/tool_error.h"
+#include "sources/dialogue_source.h"
+#include "sources/glyph_source.h"
+#include "sources/map_source.h"
+#include "sources/picture_source.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> SourcesIn(const fs::path& directory) {
+  std::vector<fs::path> found;
+  if (!fs::is_directory(directory)) {
+    return found;
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".txt") {
+      found.push_back(entry.path());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+void PlanPictures(std::vector<DataFile>& plan, const fs::path& assets) {
+  std::vector<fs::path> sources = SourcesIn(assets / "tiles");
+  if (sources.empty()) {
+    return;
+  }
+  fs::path palettePath = assets / "palette.txt";
+  if (!fs::exists(palettePath)) {
+    ToolFail((assets / "tiles").string() + ": the pictures need " + palettePath.string());
+  }
+  PaletteSource palette = ReadPaletteSource(palettePath.string());
+  for (const fs::path& source : sources) {
+    std::string name = source.stem().string() + ".mdt";
+    PictureSource picture = ReadPictureSource(source.string(), name, palette);
+    std::vector<uint8_t> bytes = ImageBytes(picture);
+    plan.push_back({"tiles/" + name, source.string(),
+                    [bytes](const std::string& path) { WriteDumpVerified(path, bytes); }});
+  }
+}
+
+void PlanMaps(std::vector<DataFile>& plan, const fs::path& assets) {
+  for (const fs::path& source : SourcesIn(assets / "maps")) {
+    std::string stem = source.stem().string();
+    if (std::find(GameMapNames().begin(), GameMapNames().end(), stem) == GameMapNames().end()) {
+      SourceError(source.string(), 0, "the game loads only gwendor, castle1, castle2 and town1");
+    }
+    MapSource map = ReadMapSource(source.string());
+    plan.push_back({"maps/" + stem + ".map", source.string(), [map](const std::string& path) {
+                      WriteNewFile(path, MapFileText(map), path);
+                      VerifyMapFile(path, map);
+                    }});
+  }
+}
+
+void PlanTexts(std::vector<DataFile>& plan, const fs::path& assets) {
+  fs::path font = assets / "fonts" / "game6x8.txt";
+  if (fs::exists(font)) {
+    std::string text = FontDataText(font.string());
+    plan.push_back({"fontdata.dat", font.string(), [text](const std::string& path) {
+                      WriteNewFile(path, text, path);
+                      VerifyFontFile(path, text);
+                    }});
+  }
+  fs::path dialogue = assets / "dialogue.txt";
+  if (fs::exists(dialogue)) {
+    std::vector<std::string> talks = ReadDialogueSource(dialogue.string());
+    plan.push_back({"diag.dat", dialogue.string(), [talks](const std::string& path) {
+                      WriteNewFile(path, DialogueFileText(talks), path);
+                      VerifyDialogueFile(path, talks);
+                    }});
+  }
+}
+
+// Where a build stages every data file before any is renamed into place: a folder of the data
+// directory itself, so that the renames stay on one file system, under a fixed name, so that a
+// run that was killed leaves it where the next one finds and removes it.
+constexpr const char* kStagingFolder = ".glimmerbrand-staging";
+// Where `check` stages: it never writes into the data directory, so it stages in $TMPDIR under
+// a name carrying its process id, and removes those of processes that no longer run.
+constexpr std::string_view kCheckScratchPrefix = "glimmerbrand-assets-check-";
+
+void RemoveDeadChecksScratch(const fs::path& temp) {
+  std::error_code error;
+  for (fs::directory_iterator it(temp, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(kCheckScratchPrefix)) continue;
+    const long pid = std::atol(name.c_str() + kCheckScratchPrefix.size());
+    if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      fs::remove_all(it->path(), ignored);
+    }
+  }
+}
+
+// A staging folder that removes itself, and while it lives has messages name the data directory
+// instead of it.
+struct StagingFolder {
+  fs::path path;
+  std::optional<ShownAs> shown;
+  StagingFolder(const fs::path& at, const std::string& shownAs) : path(at) {
+    std::error_code error;
+    fs::remove_all(path, error);  // a killed run's
+    if (mkdir(path.c_str(), 0755) != 0) {
+      ToolFail("cannot make the staging folder " + path.string() + ": " + std::strerror(errno));
+    }
+    shown.emplace(path.string(), shownAs);
+  }
+  ~StagingFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  StagingFolder(const StagingFolder&) = delete;
+  StagingFolder& operator=(const StagingFolder&) = delete;
+};
+
+fs::path CheckScratchPath() {
+  const fs::path temp = fs::temp_directory_path();
+  RemoveDeadChecksScratch(temp);
+  return temp / (std::string(kCheckScratchPrefix) + std::to_string(getpid()));
+}
+
+// The folders of the data directory a build writes into.
+std::vector<fs::path> DataFolders(const fs::path& dataDir) {
+  return {dataDir, dataDir / "tiles", dataDir / "maps"};
+}
+
+}  // namespace
+
+std::vector<DataFile> PlanDataFiles(const std::string& assetsDir) {
+  fs::path assets(assetsDir);
+  if (!fs::is_directory(assets)) {
+    ToolFail(assetsDir + ": no such directory");
+  }
+  std::vector<DataFile> plan;
+  fs::path palette = assets / "palette.txt";
+  if (fs::exists(palette)) {
+    std::vector<uint8_t> bytes = PaletteBytes(ReadPaletteSource(palette.string()));
+    plan.push_back({"nmedia.pal", palette.string(),
+                    [bytes](const std::string& path) { WriteDumpVerified(path, bytes); }});
+  }
+  PlanPictures(plan, assets);
+  PlanMaps(plan, assets);
+  PlanTexts(plan, assets);
+  return plan;
+}
+
+void LockAndTidyDataDirectory(const fs::path& dataDir, std::optional<DirectoryLock>& lock) {
+  std::error_code error;
+  fs::create_directories(dataDir, error);
+  if (error) {
+    ToolFail(dataDir.string() + ": cannot make the data directory: " + error.message());
+  }
+  lock.emplace(dataDir);
+  for (const fs::path& folder : DataFolders(dataDir)) {
+    RemoveStagedLeftovers(folder);  // an import that was killed left them
+  }
+}
+
+BuildResult BuildData(const std::string& assetsDir, const std::string& dataDir, bool write) {
+  std::vector<DataFile> plan = PlanDataFiles(assetsDir);
+  CheckMapRules(assetsDir, dataDir);
+  const fs::path data(dataDir);
+  std::optional<DirectoryLock> lock;
+  if (write) {
+    LockAndTidyDataDirectory(data, lock);
+  }
+  StagingFolder staging(write ? data / kStagingFolder : CheckScratchPath(), dataDir);
+  BuildResult result;
+  std::vector<std::string> moving;
+  // Every file is made, read back the way the game reads it and synced before any data file
+  // changes: a failure or a full disk on the way leaves data/ as it was.
+  for (const DataFile& file : plan) {
+    fs::path staged = staging.path / file.name;
+    fs::create_directories(staged.parent_path());
+    file.writeAndVerify(staged.string());
+    std::string made, present;
+    ReadFileBytes(staged.string(), made);
+    bool exists = ReadFileBytes((data / file.name).string(), present);
+    if (exists && present == made) {
+      continue;
+    }
+    (exists ? result.changed : result.added).push_back(file.name);
+    if (write) {
+      SyncPath(staged);
+      moving.push_back(file.name);
+    }
+  }
+  // Then each changed file is renamed over its old one: whatever moment a kill comes, every data
+  // file is whole, the old one or the new.
+  for (const std::string& name : moving) {
+    fs::create_directories((data / name).parent_path());
+    if (rename((staging.path / name).c_str(), (data / name).c_str()) != 0) {
+      ToolFail((data / name).string() +
+               ": cannot move the new file into place: " + std::strerror(errno));
+    }
+  }
+  if (!moving.empty()) {
+    for (const fs::path& folder : DataFolders(data)) {
+      if (fs::is_directory(folder)) SyncPath(folder);
+    }
+  }
+  return result;
+}
