@@ -8,6 +8,7 @@
 #include "data/data_view.h"
 #include "data/picture_import.h"
 #include "gfx/tiles.h"
+#include "kit/folder_lock.h"
 #include "kit/output_file.h"
 #include "kit/png_io.h"
 #include "kit/source_text.h"
@@ -41,7 +42,8 @@ int RunImportPicture(const CommandLine& line) {
   // build brings up to date, never an import that the next build would undo.
   fs::create_directories(sourcePath.parent_path());
   fs::create_directories(data / "tiles");
-  DirectoryLock lock(data);
+  FolderLock assetsLock(LockedFolderFor(sourcePath), LockMode::kAlone);
+  FolderLock dataLock(data, LockMode::kAlone);
   StagedFile source(sourcePath), mdt(data / "tiles" / (name + ".mdt"));
   source.Write(text);
   if (ReadPictureSource(source.staged.string(), name + ".mdt", names).pixels != picture.pixels) {

@@ -7,6 +7,8 @@
 #include "commands/commands.h"
 #include "data/data_readback.h"
 #include "data/data_view.h"
+#include "kit/folder_lock.h"
+#include "kit/output_file.h"
 #include "kit/source_text.h"
 #include "kit/tool_error.h"
 #include "platform/error_line.h"
@@ -92,12 +94,14 @@ int RunImportTiled(const CommandLine& line) {
   MapSource map = ReadTiledMap(file);
   fs::path sourcePath = fs::path(line.arguments[1]) / "maps" / (name + ".txt");
   std::string text = MapSourceText(name + ".map", map, sourcePath.string());
+  fs::create_directories(sourcePath.parent_path());
+  FolderLock lock(LockedFolderFor(sourcePath),
+                  LockMode::kAlone);  // before the source is compared, and kept
   std::string present;
   if (ReadFileBytes(sourcePath.string(), present) && present == text) {
     std::printf("%s is unchanged\n", EscapeNonPrintable(sourcePath.string()).c_str());
     return 0;
   }
-  fs::create_directories(sourcePath.parent_path());
   StagedFile staged(sourcePath);
   staged.Write(text);
   if (!SameMap(ReadMapSource(staged.staged.string()), map)) {

@@ -14,9 +14,11 @@
 
 #include "data/data_readback.h"
 #include "data/map_rules.h"
+#include "kit/folder_lock.h"
 #include "kit/output_file.h"
 #include "kit/source_text.h"
 #include "kit/tool_error.h"
+#include "platform/regular_file.h"
 #include "sources/dialogue_source.h"
 #include "sources/glyph_source.h"
 #include "sources/map_source.h"
@@ -140,6 +142,37 @@ fs::path CheckScratchPath() {
   return temp / (std::string(kCheckScratchPrefix) + std::to_string(getpid()));
 }
 
+// The most of a present data file a build compares: more than any data file it makes (a map of
+// the largest size is under 200 KB), so a file past it can only be damaged.
+constexpr size_t kLargestDataFile = 4u << 20;
+
+// What stands where a data file belongs before a build.
+enum class Present {
+  kMissing,  // nothing: the file is added
+  kBytes,    // a regular file of at most kLargestDataFile bytes, read whole
+  kDamaged,  // unreadable, larger, or a link to no regular file: replaced like a changed file
+};
+
+// Reads what stands at `path`, the place of a data file. A directory, a FIFO or a socket is
+// refused naming it: the build never removes what a user may have put there on purpose, and a
+// rename cannot replace a directory. A link is never followed by the rename, which replaces the
+// link itself, so a link to /dev/zero or to a directory is only damage.
+Present ReadPresentDataFile(const fs::path& path, std::string& bytes) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return Present::kMissing;
+    return Present::kDamaged;  // whatever stands there cannot be looked at: it is replaced
+  }
+  if (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+    ToolFail(path.string() + ": " + FileKindOf(info.st_mode) +
+             " stands where this data file belongs; remove it, then build again");
+  }
+  FileRead read = ReadRegularFile(path.string(), kLargestDataFile);
+  if (read.status != FileReadStatus::Read || read.longer) return Present::kDamaged;
+  bytes = std::move(read.bytes);
+  return Present::kBytes;
+}
+
 // The folders of the data directory a build writes into.
 std::vector<fs::path> DataFolders(const fs::path& dataDir) {
   return {dataDir, dataDir / "tiles", dataDir / "maps"};
@@ -165,13 +198,13 @@ std::vector<DataFile> PlanDataFiles(const std::string& assetsDir) {
   return plan;
 }
 
-void LockAndTidyDataDirectory(const fs::path& dataDir, std::optional<DirectoryLock>& lock) {
+void LockAndTidyDataDirectory(const fs::path& dataDir, std::optional<FolderLock>& lock) {
   std::error_code error;
   fs::create_directories(dataDir, error);
   if (error) {
     ToolFail(dataDir.string() + ": cannot make the data directory: " + error.message());
   }
-  lock.emplace(dataDir);
+  lock.emplace(dataDir, LockMode::kAlone);
   for (const fs::path& folder : DataFolders(dataDir)) {
     RemoveStagedLeftovers(folder);  // an import that was killed left them
   }
@@ -181,7 +214,7 @@ BuildResult BuildData(const std::string& assetsDir, const std::string& dataDir, 
   std::vector<DataFile> plan = PlanDataFiles(assetsDir);
   CheckMapRules(assetsDir, dataDir);
   const fs::path data(dataDir);
-  std::optional<DirectoryLock> lock;
+  std::optional<FolderLock> lock;
   if (write) {
     LockAndTidyDataDirectory(data, lock);
   }
@@ -196,11 +229,12 @@ BuildResult BuildData(const std::string& assetsDir, const std::string& dataDir, 
     file.writeAndVerify(staged.string());
     std::string made, present;
     ReadFileBytes(staged.string(), made);
-    bool exists = ReadFileBytes((data / file.name).string(), present);
-    if (exists && present == made) {
+    // A damaged file counts as changed, so that a build repairs what it made.
+    const Present there = ReadPresentDataFile(data / file.name, present);
+    if (there == Present::kBytes && present == made) {
       continue;
     }
-    (exists ? result.changed : result.added).push_back(file.name);
+    (there == Present::kMissing ? result.added : result.changed).push_back(file.name);
     if (write) {
       SyncPath(staged);
       moving.push_back(file.name);

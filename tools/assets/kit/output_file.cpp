@@ -2,11 +2,12 @@
 #include "kit/output_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "kit/tool_error.h"
@@ -83,9 +84,45 @@ void SyncPath(const fs::path& path) {
   if (!synced && error != EINVAL && error != EROFS) WriteFailed(path.string(), error);
 }
 
+namespace {
+
+// The process whose staged copy of `file` the name `name` is: 0 for the unnumbered name of older
+// runs, -1 for a name that is no staged copy of `file`.
+long StagedOwner(const std::string& name, const std::string& file) {
+  const std::string prefix = "." + file + ".", suffix = std::string(kStagingMark);
+  if (name.size() < prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+      !name.ends_with(suffix)) {
+    return -1;
+  }
+  const std::string middle =
+      name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  if (middle.empty()) return 0;
+  long pid = 0;
+  const auto [end, failed] = std::from_chars(middle.data(), middle.data() + middle.size() - 1, pid);
+  const bool numbered = failed == std::errc() && end == middle.data() + middle.size() - 1 &&
+                        middle.back() == '.' && pid > 0;
+  return numbered ? pid : -1;
+}
+
+}  // namespace
+
 fs::path StagedNameFor(const fs::path& target) {
-  return target.parent_path() /
-         ("." + target.filename().string() + "." + std::string(kStagingMark));
+  return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) +
+                                 "." + std::string(kStagingMark));
+}
+
+void RemoveDeadStagedFiles(const fs::path& target) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string file = target.filename().string();
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const long owner = StagedOwner(it->path().filename().string(), file);
+    if (owner == 0 || owner == getpid() ||
+        (owner > 0 && kill(static_cast<pid_t>(owner), 0) != 0 && errno == ESRCH)) {
+      std::error_code ignored;
+      fs::remove(it->path(), ignored);
+    }
+  }
 }
 
 int RemoveStagedLeftovers(const fs::path& directory) {
@@ -100,10 +137,12 @@ int RemoveStagedLeftovers(const fs::path& directory) {
 }
 
 StagedFile::StagedFile(const fs::path& to)
-    : target(to), staged(StagedNameFor(to)), shown_(staged.string(), target.string()) {
+    : target(to),
+      staged(StagedNameFor(to)),
+      lock_(LockedFolderFor(to), LockMode::kTogether),
+      shown_(staged.string(), target.string()) {
   CheckOutputPath(target);
-  std::error_code ignored;
-  fs::remove(staged, ignored);  // left by a run that was killed
+  RemoveDeadStagedFiles(target);
 }
 
 StagedFile::~StagedFile() {
@@ -127,16 +166,3 @@ void StagedFile::MoveIntoPlace() {
 void StagedFile::SyncFolder() const {
   SyncPath(target.has_parent_path() ? target.parent_path() : fs::path("."));
 }
-
-DirectoryLock::DirectoryLock(const fs::path& directory)
-    : fd_(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-  if (fd_ < 0) {
-    ToolFail(directory.string() + ": cannot open the directory: " + std::strerror(errno));
-  }
-  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    close(fd_);
-    ToolFail(directory.string() + ": another build or import is writing it");
-  }
-}
-
-DirectoryLock::~DirectoryLock() { close(fd_); }

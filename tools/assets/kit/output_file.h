@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/folder_lock.h"
 #include "kit/tool_error.h"
 
 // What every staged name of the tool ends in, so that a later run knows its own leftovers.
@@ -23,9 +24,10 @@ void WriteNewFile(const std::filesystem::path& path, std::string_view bytes,
 // Syncs a file's data, or a directory's entries (after renames in it), to disk.
 void SyncPath(const std::filesystem::path& path);
 
-// A file written beside its target as ".NAME.glimmerbrand-staging", then renamed over it; the
-// staged file is removed unless it was moved into place, and a staged file some earlier run left
-// behind is removed first. Failures name the target, never the staged copy.
+// A file written beside its target under StagedNameFor, then renamed over it; the staged file
+// is removed unless it was moved into place, and those some earlier run left behind are removed
+// first. The target's folder lock (LockedFolderFor) is held for exports all the while, so that no
+// build or import sweeps the folder meanwhile. Failures name the target, never the staged copy.
 class StagedFile {
  public:
   explicit StagedFile(const std::filesystem::path& to);
@@ -44,24 +46,17 @@ class StagedFile {
   const std::filesystem::path target, staged;
 
  private:
+  FolderLock lock_;
   ShownAs shown_;
   bool moved_ = false;
 };
 
-// The staged name beside `target`: ".NAME.glimmerbrand-staging".
+// The staged name of this process beside `target`: ".NAME.PID.glimmerbrand-staging", so that
+// exports of one file side by side never take each other's.
 std::filesystem::path StagedNameFor(const std::filesystem::path& target);
+
+// Removes the staged files beside `target` that no running writer owns: this process's, those of
+// processes that ended, and the unnumbered name older runs left.
+void RemoveDeadStagedFiles(const std::filesystem::path& target);
 // Removes every staged file an earlier run left in `directory`; returns how many.
 int RemoveStagedLeftovers(const std::filesystem::path& directory);
-
-// Holds an exclusive lock on a data directory while a build or an import writes it, so that no
-// two of them stage into it at once; a second one is refused at once.
-class DirectoryLock {
- public:
-  explicit DirectoryLock(const std::filesystem::path& directory);
-  ~DirectoryLock();
-  DirectoryLock(const DirectoryLock&) = delete;
-  DirectoryLock& operator=(const DirectoryLock&) = delete;
-
- private:
-  int fd_;
-};
