@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckShape(png);
   for (const char* name : {"grass1.mdt", "point.mdt"}) {
     try {
-      const PictureSource picture = PictureFromPng(png, path, name, palette);
+      const int alphaThreshold = size > 0 ? data[size - 1] : 0;  // none, or any of 1..255
+      const PictureSource picture = PictureFromPng(png, path, name, palette, alphaThreshold);
       if (picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
         std::abort();
       }

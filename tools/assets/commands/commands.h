@@ -6,7 +6,8 @@
 
 struct CommandLine {
   std::vector<std::string> arguments;
-  int scale = 0;  // --scale N, 0 when not given
+  int scale = 0;           // --scale N, 0 when not given
+  int alphaThreshold = 0;  // --alpha-threshold N, 0 when not given
 };
 
 int RunBuild(const CommandLine& line);

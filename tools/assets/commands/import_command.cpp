@@ -27,7 +27,7 @@ int RunImportPicture(const CommandLine& line) {
   }
   RgbaImage png = ReadPng(pngPath);  // refused before anything else is read
   GamePalette palette = LoadGamePalette(data.string());
-  PictureSource picture = PictureFromPng(png, pngPath, name + ".mdt", palette);
+  PictureSource picture = PictureFromPng(png, pngPath, name + ".mdt", palette, line.alphaThreshold);
 
   // Colour names come from the palette source when there is one, numbers otherwise.
   fs::path paletteSource = assets / "palette.txt";

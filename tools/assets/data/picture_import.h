@@ -9,8 +9,11 @@
 #include "sources/picture_source.h"
 
 // The picture `png` shows for tiles/NAME (`name` "grass1.mdt"), as palette indices of `palette`.
-// A fully transparent pixel is colour 0. Refused, naming `path`: a colour no entry has (with the
-// nearest entry), an index past the PNG's own palette, a size that is no whole multiple of the
-// picture's, a block of the multiple that is not one colour.
+// A fully transparent pixel is colour 0; with `alphaThreshold` N (1 to 255) a pixel of alpha
+// below N is too and any other is opaque, and with 0 a pixel neither opaque nor fully
+// transparent is refused. Refused, naming `path` with the count of bad pixels and the first few:
+// such pixels, colours no entry has (with the nearest entry), indices past the PNG's own
+// palette, blocks of an enlarged picture that are not one colour; and a size that is no whole
+// multiple of the picture's.
 PictureSource PictureFromPng(const RgbaImage& png, const std::string& path, const std::string& name,
-                             const GamePalette& palette);
+                             const GamePalette& palette, int alphaThreshold);

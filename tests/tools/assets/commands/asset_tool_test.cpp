@@ -176,7 +176,7 @@ TEST(AssetTool, ImportRefusesAColourOutsideThePalette) {
   WriteTestPng(png, {0, 2, 1, {0xFFFFFF, 0x123456}, {}});
   ToolRun run = RunAssetsTool({"import-picture", png, "point", assets, data});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("pixel (1, 0) has colour #123456, which is no entry of nmedia.pal"),
+  EXPECT_NE(run.output.find("1 pixel has a colour that no entry of nmedia.pal has: (1, 0) #123456"),
             std::string::npos)
       << run.output;
   EXPECT_FALSE(fs::exists(assets + "/tiles/point.txt"));

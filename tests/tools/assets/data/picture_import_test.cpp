@@ -103,6 +103,12 @@ TEST(PictureImport, RefusesWhatIsNotAPictureOfTheGame) {
   foreignColour[3 * 16 + 2] = kOpaque | 0xF00010;
   std::vector<uint32_t> pastPalette(16 * 16, 1);
   pastPalette[16 + 4] = 9;
+  std::vector<uint32_t> manyForeign(16 * 16, kOpaque | kWhite);
+  std::fill_n(manyForeign.begin() + 2 * 16, 9, kOpaque | 0xF00010);
+  std::vector<uint32_t> twoBlotches = blotched;
+  twoBlotches[31 * 32 + 30] = kOpaque | kMoss1;
+  std::vector<uint32_t> softIndexed(16 * 16, 0);
+  softIndexed[9 * 16 + 3] = 1;
   struct Case {
     const char* what;
     TestPng png;
@@ -111,14 +117,38 @@ TEST(PictureImport, RefusesWhatIsNotAPictureOfTheGame) {
   const Case cases[] = {
       {"a colour outside the palette",
        {0, 16, 16, foreignColour, {}},
-       "pixel (2, 3) has colour #F00010, which is no entry of nmedia.pal; the nearest is entry 34 "
-       "(#FF001C)"},
+       "1 pixel has a colour that no entry of nmedia.pal has: (2, 3) #F00010, the nearest entry 34 "
+       "(#FF001C)\n"},
       {"an index past the PNG's palette",
        {2, 16, 16, pastPalette, {0, kOpaque | kWhite}},
-       "pixel (4, 1) has index 9, past the PNG's own palette of 2 entries"},
+       "1 pixel has an index past the PNG's own palette of 2 entries: (4, 1) index 9\n"},
       {"a block of an enlarged picture in two colours",
        {1, 32, 32, blotched, {}},
-       "pixel (7, 5) differs from the rest of its 2x2 block"},
+       "1 pixel differs from the rest of its 2x2 block: (7, 5); a picture 2 times enlarged has "
+       "blocks of one colour\n"},
+      {"many colours outside the palette: the count and the first five",
+       {0, 16, 16, manyForeign, {}},
+       "9 pixels have colours that no entry of nmedia.pal has: (0, 2) #F00010, the nearest entry "
+       "34 (#FF001C); (1, 2) #F00010, the nearest entry 34 (#FF001C); (2, 2) #F00010, the nearest "
+       "entry 34 (#FF001C); (3, 2) #F00010, the nearest entry 34 (#FF001C); (4, 2) #F00010, the "
+       "nearest entry 34 (#FF001C); and 4 more\n"},
+      {"indices past the PNG's palette in many places",
+       {2, 16, 16, std::vector<uint32_t>(256, 7), {0, kOpaque | kWhite}},
+       "256 pixels have indices past the PNG's own palette of 2 entries: (0, 0) index 7; (1, 0) "
+       "index 7; (2, 0) index 7; (3, 0) index 7; (4, 0) index 7; and 251 more\n"},
+      {"two stray pixels of an enlarged picture",
+       {1, 32, 32, twoBlotches, {}},
+       "2 pixels differ from the rest of their 2x2 blocks: (7, 5); (30, 31); a picture 2 times "
+       "enlarged has blocks of one colour\n"},
+      {"half transparent everywhere",
+       {1, 16, 16, std::vector<uint32_t>(256, 0x80000000 | kWhite), {}},
+       "256 pixels are neither opaque nor fully transparent: (0, 0) alpha 128; (1, 0) alpha 128; "
+       "(2, 0) alpha 128; (3, 0) alpha 128; (4, 0) alpha 128; and 251 more; give "
+       "--alpha-threshold N to make alpha below N transparent and the rest opaque\n"},
+      {"one soft pixel in an indexed PNG's tRNS",
+       {2, 16, 16, softIndexed, {kOpaque | kWhite, 0x40000000 | kWhite}},
+       "1 pixel is neither opaque nor fully transparent: (3, 9) alpha 64; give --alpha-threshold "
+       "N"},
       {"no whole multiple of 16x16",
        {0, 20, 20, std::vector<uint32_t>(400, kOpaque), {}},
        "grass1.mdt must be 16x16 pixels or a whole multiple of that (32x32, 128x128, ...), not "
@@ -137,6 +167,51 @@ TEST(PictureImport, RefusesWhatIsNotAPictureOfTheGame) {
         << c.what << ": " << run.output;
     EXPECT_FALSE(fs::exists(w.assets + "/tiles/grass1.txt")) << c.what;
     EXPECT_FALSE(fs::exists(w.data + "/tiles/grass1.mdt")) << c.what;
+  }
+}
+
+// A soft edge a paint program left: refused without a threshold (above), and with one each
+// pixel below it clear and every other opaque, in its own colour.
+TEST(PictureImport, TakesPartialAlphaOnlyThroughAnAlphaThreshold) {
+  constexpr uint32_t kOpaque = 0xFF000000;
+  // point.mdt's 3x2 cells: clear, moss.1 at alpha 1, moss.2 at 127, white at 128, moss.2
+  // opaque, and white at 254.
+  const std::vector<uint32_t> soft = {0,
+                                      0x01000000 | kMoss1,
+                                      0x7F000000 | kMoss2,
+                                      0x80000000 | kWhite,
+                                      kOpaque | kMoss2,
+                                      0xFE000000 | kWhite};
+  struct Case {
+    std::string threshold;
+    int status;
+    std::vector<uint8_t> cells;  // the picture's palette indices, row by row
+    std::string message;
+  };
+  const Case cases[] = {
+      {"1", 0, {0, 33, 34, 15, 34, 15}, ""},
+      {"128", 0, {0, 0, 0, 15, 34, 15}, ""},
+      {"255", 0, {0, 0, 0, 0, 34, 0}, ""},
+      {"0", 2, {}, "N must be a whole number from 1 to 255, not '0'"},
+      {"256", 2, {}, "N must be a whole number from 1 to 255, not '256'"},
+      {"half", 2, {}, "N must be a whole number from 1 to 255, not 'half'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.threshold);
+    Workspace w = SmallWorkspace("soft");
+    WriteTestPng(w.png, {1, 3, 2, soft, {}});
+    fs::remove(w.data + "/tiles/point.mdt");
+    ToolRun run = RunAssetsTool(
+        {"import-picture", "--alpha-threshold", c.threshold, w.png, "point", w.assets, w.data});
+    EXPECT_EQ(run.status, c.status) << run.output;
+    if (c.status != 0) {
+      EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+      EXPECT_FALSE(fs::exists(w.data + "/tiles/point.mdt"));
+      continue;
+    }
+    const std::string mdt = ReadWholeFile(w.data + "/tiles/point.mdt");
+    ASSERT_EQ(mdt.size(), kBuiltPoint.size()) << "a 3x2 picture, as the built one";
+    EXPECT_EQ(std::vector<uint8_t>(mdt.begin() + 11, mdt.begin() + 17), c.cells);
   }
 }
 

@@ -164,7 +164,8 @@ TEST(ToolOutput, InputsAreReadOnlyWithinTheirBounds) {
       // the chunk bound, then dropped (the one pixel is then read and matched).
       {"image data inflating to 64 MiB", kPngSeeds + "/idat_bomb", 0,
        "the image data inflates to more than the 65540 bytes a 1x1 picture can hold"},
-      {"a zTXt inflating to 64 MiB", kPngSeeds + "/ztxt_bomb", 0, "has colour #808080"},
+      {"a zTXt inflating to 64 MiB", kPngSeeds + "/ztxt_bomb", 0,
+       "1 pixel has a colour that no entry of nmedia.pal has: (0, 0) #808080"},
       {"a PNG past 16 MiB", "big.png", (16 << 20) + 1, "holds more than 16777216 bytes"},
       {"a dialogue past 4 MiB", "dialogue.txt", (4 << 20) + 1, "holds more than 4194304 bytes"},
   };
