@@ -232,9 +232,11 @@ CheckedTileset CheckTileset(const TiledMapSource& tiled) {
   return checked;
 }
 
+// A cell named as Tiled shows it, x and y from 0, with the game's column and row (from 1) after.
 std::string Cell(size_t at, int columns) {
-  return "cell (" + std::to_string(at % columns + 1) + ", " + std::to_string(at / columns + 1) +
-         ")";
+  const size_t x = at % columns, y = at / columns;
+  return "cell x " + std::to_string(x) + ", y " + std::to_string(y) + " (the game's column " +
+         std::to_string(x + 1) + ", row " + std::to_string(y + 1) + ")";
 }
 
 int16_t CellCode(const std::string& path, const std::string& cell, const TiledValue& value,
@@ -246,10 +248,16 @@ int16_t CellCode(const std::string& path, const std::string& cell, const TiledVa
   if (gid == 0) {
     RefuseTiled(path, cell + " is empty");
   }
+  // Tiled names a tile by its ID in its tileset, the gid less the tileset's firstgid.
+  if (gid < tileset.firstGid) {
+    RefuseTiled(path, cell + " holds a tile of another tileset (gid " + std::to_string(gid) +
+                          "); the game's tileset starts at gid " +
+                          std::to_string(tileset.firstGid));
+  }
   auto code = tileset.codes.find(gid - tileset.firstGid);
-  if (gid < tileset.firstGid || code == tileset.codes.end()) {
-    RefuseTiled(
-        path, cell + " holds tile " + std::to_string(gid) + ", which is not in the game's tileset");
+  if (code == tileset.codes.end()) {
+    RefuseTiled(path, cell + " holds tile ID " + std::to_string(gid - tileset.firstGid) +
+                          ", which is not in the game's tileset");
   }
   return code->second;
 }

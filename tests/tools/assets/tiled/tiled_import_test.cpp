@@ -230,13 +230,14 @@ TEST(TiledImport, RefusesWhatTheGameCannotTake) {
   const Case cases[] = {
       {"an unknown tile",
        [](const std::string& t) { return Replaced(t, "<data", FirstCell(t) + ",", "999,"); },
-       "cell (1, 1) holds tile 999, which is not in the game's tileset"},
+       "cell x 0, y 0 (the game's column 1, row 1) holds tile ID 998, which is not in the game's "
+       "tileset"},
       {"a flipped tile",
        [](const std::string& t) { return Replaced(t, "<data", FirstCell(t) + ",", "2147483649,"); },
-       "cell (1, 1) holds a flipped or rotated tile"},
+       "cell x 0, y 0 (the game's column 1, row 1) holds a flipped or rotated tile"},
       {"an empty cell",
        [](const std::string& t) { return Replaced(t, "<data", FirstCell(t) + ",", "0,"); },
-       "cell (1, 1) is empty"},
+       "cell x 0, y 0 (the game's column 1, row 1) is empty"},
       {"32x32 tiles",
        [](const std::string& t) {
          return Replaced(t, "<map", "tilewidth=\"16\" tileheight=\"16\"",
@@ -324,36 +325,57 @@ TEST(TiledImport, RefusesWhatTheGameCannotTakeInBothFormats) {
   const std::string hugeCell(100000, '7');
   const Case cases[] = {
       {"an unknown tile", kBoth, [](SmallMap& m) { m.cells[0] = "999"; },
-       "cell (1, 1) holds tile 999, which is not in the game's tileset"},
+       "cell x 0, y 0 (the game's column 1, row 1) holds tile ID 998, which is not in the game's "
+       "tileset"},
+      // Tiled's tile ID is the gid less the tileset's firstgid: with firstgid 3 the three tiles
+      // are gids 3..5, and gid 9 is tile ID 6.
+      {"an unknown tile after a firstgid of 3", kBoth,
+       [](SmallMap& m) {
+         m.firstGid = "3";
+         m.cells = {"3", "4", "5", "5", "4", "9"};
+       },
+       "cell x 2, y 1 (the game's column 3, row 2) holds tile ID 6, which is not in the game's "
+       "tileset"},
+      {"a gid before the game's tileset", kBoth,
+       [](SmallMap& m) {
+         m.firstGid = "3";
+         m.cells = {"3", "4", "5", "5", "2", "3"};
+       },
+       "cell x 1, y 1 (the game's column 2, row 2) holds a tile of another tileset (gid 2); the "
+       "game's tileset starts at gid 3"},
       {"a flipped tile", kBoth, [](SmallMap& m) { m.cells[4] = "2147483649"; },
-       "cell (2, 2) holds a flipped or rotated tile"},
-      {"an empty cell", kBoth, [](SmallMap& m) { m.cells[2] = "0"; }, "cell (3, 1) is empty"},
+       "cell x 1, y 1 (the game's column 2, row 2) holds a flipped or rotated tile"},
+      {"an empty cell", kBoth, [](SmallMap& m) { m.cells[2] = "0"; },
+       "cell x 2, y 0 (the game's column 3, row 1) is empty"},
       {"a negative gid", kBoth, [](SmallMap& m) { m.cells[0] = "-5"; },
-       "cell (1, 1) is \"-5\"; it must be 0..4294967295", "cell (1, 1) is -5; it must be"},
+       "cell x 0, y 0 (the game's column 1, row 1) is \"-5\"; it must be 0..4294967295",
+       "cell x 0, y 0 (the game's column 1, row 1) is -5; it must be"},
       {"a gid of 2^32 + 1", kBoth, [](SmallMap& m) { m.cells[1] = "4294967297"; },
-       "cell (2, 1) is \"4294967297\"; it must be 0..4294967295",
-       "cell (2, 1) is 4294967297; it must be 0..4294967295"},
+       "cell x 1, y 0 (the game's column 2, row 1) is \"4294967297\"; it must be 0..4294967295",
+       "cell x 1, y 0 (the game's column 2, row 1) is 4294967297; it must be 0..4294967295"},
       {"a gid past every integer type", kBoth,
        [](SmallMap& m) { m.cells[1] = "18446744073709551617"; },
-       "cell (2, 1) is \"18446744073709551617\"; it must be",
+       "cell x 1, y 0 (the game's column 2, row 1) is \"18446744073709551617\"; it must be",
        // JSON has one number type: past 64 bits the library holds it as a double.
-       "cell (2, 1) is 1.8446744073709552e+19, not a whole number"},
+       "cell x 1, y 0 (the game's column 2, row 1) is 1.8446744073709552e+19, not a whole number"},
       {"a gid with a fraction", kBoth, [](SmallMap& m) { m.cells[0] = "1.5"; },
-       "cell (1, 1) is \"1.5\", not a whole number", "cell (1, 1) is 1.5, not a whole number"},
+       "cell x 0, y 0 (the game's column 1, row 1) is \"1.5\", not a whole number",
+       "cell x 0, y 0 (the game's column 1, row 1) is 1.5, not a whole number"},
       {"a float gid out of range", kTmjOnly, [](SmallMap& m) { m.cells[0] = "5e10"; }, "",
-       "cell (1, 1) is 50000000000.0, not a whole number"},
+       "cell x 0, y 0 (the game's column 1, row 1) is 50000000000.0, not a whole number"},
       {"a gid of true", kTmjOnly, [](SmallMap& m) { m.cells[0] = "true"; }, "",
-       "cell (1, 1) is true, not a whole number"},
+       "cell x 0, y 0 (the game's column 1, row 1) is true, not a whole number"},
       {"a gid that is text", kTmjOnly, [](SmallMap& m) { m.cells[5] = "\"x\""; }, "",
-       "cell (3, 2) is \"x\", not a whole number"},
+       "cell x 2, y 1 (the game's column 3, row 2) is \"x\", not a whole number"},
       {"a gid that is a number as text", kTmjOnly, [](SmallMap& m) { m.cells[5] = "\"2\""; }, "",
-       "cell (3, 2) is \"2\", not a whole number"},
+       "cell x 2, y 1 (the game's column 3, row 2) is \"2\", not a whole number"},
       {"a gid that is a list", kTmjOnly, [](SmallMap& m) { m.cells[0] = "[1]"; }, "",
-       "cell (1, 1) is a list, not a whole number"},
+       "cell x 0, y 0 (the game's column 1, row 1) is a list, not a whole number"},
       {"a gid past any double", kTmjOnly, [](SmallMap& m) { m.cells[0] = "1e400"; }, "",
        "not a JSON file the tool can read (a number too large for any type)"},
       {"a 100 KB cell, quoted short", kTmxOnly, [&](SmallMap& m) { m.cells[0] = hugeCell; },
-       "cell (1, 1) is \"" + hugeCell.substr(0, 40) + "...\"; it must be"},
+       "cell x 0, y 0 (the game's column 1, row 1) is \"" + hugeCell.substr(0, 40) +
+           "...\"; it must be"},
       {"a tile code of 40000", kBoth, [](SmallMap& m) { m.code1 = "40000"; },
        "the code of tile 1 of the tileset is \"40000\"; it must be -32768..32767",
        "the code of tile 1 of the tileset is 40000; it must be -32768..32767", true},
