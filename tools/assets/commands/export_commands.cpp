@@ -5,13 +5,13 @@
 #include "commands/commands.h"
 #include "data/data_view.h"
 #include "data/export_sheets.h"
+#include "gfx/icon.h"
 #include "gfx/tiles.h"
 #include "kit/output_file.h"
 #include "kit/png_io.h"
 #include "kit/source_text.h"
 #include "kit/tool_error.h"
 #include "platform/error_line.h"
-#include "platform/icon.h"
 
 namespace fs = std::filesystem;
 

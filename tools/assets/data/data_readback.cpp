@@ -6,6 +6,7 @@
 #include "kit/tool_error.h"
 #include "kit/tool_runtime.h"
 #include "platform/files.h"
+#include "platform/read_field.h"
 
 std::vector<uint8_t> LoadDumpBytes(const std::string& path) {
   // Loaded twice over buffers filled differently: the bytes the file supplied are the same in

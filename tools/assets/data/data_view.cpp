@@ -9,8 +9,8 @@
 #include "kit/tool_error.h"
 #include "kit/tool_runtime.h"
 #include "platform/files.h"
+#include "platform/kit/screen_colour.h"
 #include "platform/runtime.h"
-#include "platform/screen_colour.h"
 
 namespace fs = std::filesystem;
 

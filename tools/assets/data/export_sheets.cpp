@@ -9,7 +9,7 @@
 #include "gfx/image.h"
 #include "gfx/tiles.h"
 #include "kit/tool_runtime.h"
-#include "platform/files.h"
+#include "platform/directories.h"
 #include "ui/font.h"
 
 namespace fs = std::filesystem;

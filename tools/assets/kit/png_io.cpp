@@ -12,7 +12,7 @@
 #include "kit/output_file.h"
 #include "kit/source_text.h"
 #include "kit/tool_error.h"
-#include "platform/png_file.h"
+#include "platform/kit/png_file.h"
 
 void RgbImage::Set(int x, int y, uint32_t colour) {
   if (x < 0 || y < 0 || x >= width || y >= height) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "kit/tool_error.h"
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "platform/runtime.h"

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/screen_colour.h"
+#include "platform/kit/screen_colour.h"
 #include "support/test_pictures.h"
 #include "support/test_support.h"
 #include "tools/assets/tool_fixture.h"
