@@ -35,6 +35,7 @@ struct Damage {
   const char* what;
   const char* file;  // relative to the data folder
   std::function<void(const std::string& path)> make;
+  const char* kept = nullptr;  // a file the damage points at, which the build must leave
 };
 
 const Damage kReplaced[] = {
@@ -49,7 +50,12 @@ const Damage kReplaced[] = {
     {"a dangling link", "tiles/grass1.mdt",
      [](const std::string& path) { fs::create_symlink("nowhere.mdt", path); }},
     {"a link to a folder", "maps/castle2.map",
-     [](const std::string& path) { fs::create_directory_symlink("/tmp", path); }},
+     [](const std::string& path) {
+       fs::create_directory(path + ".mine");
+       WriteWholeFile(path + ".mine/keep.txt", "a user's file");
+       fs::create_directory_symlink(fs::path(path).filename().string() + ".mine", path);
+     },
+     "maps/castle2.map.mine/keep.txt"},
     {"an unparsable map", "maps/town1.map",
      [](const std::string& path) { WriteWholeFile(path, "town\x01 -- 99999999999999999999\n"); }},
     // Unreadable to anyone but root, who reads other bytes: replaced either way.
@@ -79,8 +85,11 @@ TEST(DataRepair, BuildReplacesWhatIsNoDataFileAndCheckCountsItChanged) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << "the link itself is replaced";
     EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(kShipped + "/" + damage.file));
     EXPECT_EQ(RunAssetsTool({"check", kSource + "/assets", data}).status, 0);
+    if (damage.kept != nullptr) {
+      EXPECT_EQ(ReadWholeFile(data + "/" + damage.kept), "a user's file")
+          << "a link's target is never touched";
+    }
   }
-  EXPECT_TRUE(fs::is_directory("/tmp")) << "a link's target is never touched";
 }
 
 TEST(DataRepair, BuildRefusesAFolderOrAFifoInADataFilesPlaceNamingIt) {
