@@ -210,6 +210,28 @@ void LockAndTidyDataDirectory(const fs::path& dataDir, std::optional<FolderLock>
   }
 }
 
+namespace {
+
+// Renames each staged file of `names` over its old one, then syncs the folders: whatever moment
+// a kill comes, every data file is whole, the old one or the new.
+void RenameIntoPlace(const fs::path& staging, const fs::path& data,
+                     const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    fs::create_directories((data / name).parent_path());
+    if (rename((staging / name).c_str(), (data / name).c_str()) != 0) {
+      ToolFail((data / name).string() +
+               ": cannot move the new file into place: " + std::strerror(errno));
+    }
+  }
+  if (!names.empty()) {
+    for (const fs::path& folder : DataFolders(data)) {
+      if (fs::is_directory(folder)) SyncPath(folder);
+    }
+  }
+}
+
+}  // namespace
+
 BuildResult BuildData(const std::string& assetsDir, const std::string& dataDir, bool write) {
   std::vector<DataFile> plan = PlanDataFiles(assetsDir);
   CheckMapRules(assetsDir, dataDir);
@@ -240,19 +262,6 @@ BuildResult BuildData(const std::string& assetsDir, const std::string& dataDir, 
       moving.push_back(file.name);
     }
   }
-  // Then each changed file is renamed over its old one: whatever moment a kill comes, every data
-  // file is whole, the old one or the new.
-  for (const std::string& name : moving) {
-    fs::create_directories((data / name).parent_path());
-    if (rename((staging.path / name).c_str(), (data / name).c_str()) != 0) {
-      ToolFail((data / name).string() +
-               ": cannot move the new file into place: " + std::strerror(errno));
-    }
-  }
-  if (!moving.empty()) {
-    for (const fs::path& folder : DataFolders(data)) {
-      if (fs::is_directory(folder)) SyncPath(folder);
-    }
-  }
+  RenameIntoPlace(staging.path, data, moving);
   return result;
 }
