@@ -2,7 +2,7 @@
 // and only the band of rows that changed is sent again.
 #include "platform/kit/screen_colour.h"
 #include "platform/kit/shown_picture.h"
-#include "runtime_fixture.h"
+#include "platform/runtime_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "app/window/window_program.h"
-#include "virtual_pad.h"
+#include "support/virtual_pad.h"
 
 namespace {
 

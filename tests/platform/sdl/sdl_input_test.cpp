@@ -18,7 +18,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_pictures_folder.h"
 #include "support/test_support.h"
-#include "virtual_pad.h"
+#include "support/virtual_pad.h"
 
 namespace {
 
