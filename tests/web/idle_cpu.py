@@ -74,14 +74,24 @@ RATES = ("timers", "frames", "puts")
 TIMES = ("timerMs", "frameMs", "putMs", "drawMs")
 
 
-def cpu_ticks(pid, task=None):
-    path = "/proc/%d/stat" % pid if task is None else "/proc/%d/task/%d/stat" % (pid, task)
-    try:
-        with open(path) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return int(fields[11]) + int(fields[12])  # utime, stime
-    except (OSError, IndexError, ValueError):
-        return 0
+def cpu_seconds(pid, task=None):
+    """The processor time a process (all its threads) or one of its threads has run, from the
+    scheduler's own nanosecond count (the clock ticks of /proc/PID/stat are too coarse for a
+    sample of a second or two)."""
+    tasks = [task] if task is not None else []
+    if task is None:
+        try:
+            tasks = [int(t) for t in os.listdir("/proc/%d/task" % pid)]
+        except OSError:
+            return 0.0
+    spent = 0
+    for tid in tasks:
+        try:
+            with open("/proc/%d/task/%d/schedstat" % (pid, tid)) as f:
+                spent += int(f.read().split()[0])
+        except (OSError, IndexError, ValueError):
+            pass  # a thread that ended meanwhile
+    return spent / 1e9
 
 
 def main_threads(processes):
@@ -102,9 +112,9 @@ def sample(pages, during=None, seconds=SAMPLE_SECONDS):
     processes = [page.processes() for page in pages]
     for found in processes:
         check(any(k == "renderer" for k in found.values()), "no renderer process found")
-    start_ticks = [{pid: cpu_ticks(pid) for pid in found} for found in processes]
+    start_cpu = [{pid: cpu_seconds(pid) for pid in found} for found in processes]
     threads = [main_threads(found) for found in processes]
-    start_main = [sum(cpu_ticks(*t) for t in found) for found in threads]
+    start_main = [sum(cpu_seconds(*t) for t in found) for found in threads]
     start_counts, start = [counts(page) for page in pages], time.monotonic()
     while True:
         if during:
@@ -115,14 +125,13 @@ def sample(pages, during=None, seconds=SAMPLE_SECONDS):
             break
     elapsed = time.monotonic() - start
     results = []
-    tick = os.sysconf("SC_CLK_TCK")
-    for page, found, ticks, before, main, main_before in zip(
-            pages, processes, start_ticks, start_counts, threads, start_main):
+    for page, found, spent_before, before, main, main_before in zip(
+            pages, processes, start_cpu, start_counts, threads, start_main):
         after = counts(page)
-        main_thread = (sum(cpu_ticks(*t) for t in main) - main_before) / tick * 100 / elapsed
+        main_thread = (sum(cpu_seconds(*t) for t in main) - main_before) * 100 / elapsed
         cpu = dict.fromkeys(KINDS, 0.0)
         for pid, kind in found.items():
-            spent = (cpu_ticks(pid) - ticks[pid]) / tick
+            spent = cpu_seconds(pid) - spent_before[pid]
             cpu[kind] = cpu.get(kind, 0.0) + spent * 100.0 / elapsed
         rates = {k: (after[k] - before[k]) / elapsed for k in RATES + TIMES}
         results.append({"cpu": cpu, "rates": rates, "seconds": elapsed, "main": main_thread})
