@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "app/window_program.h"
-#include "virtual_pad.h"
+#include "app/window/window_program.h"
+#include "support/virtual_pad.h"
 
 namespace {
 
