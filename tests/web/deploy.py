@@ -1,7 +1,8 @@
 """A returning player gets the new deployment whole, and only when choosing to. Version 1 is
 deployed and played; version 2 (a changed page, script, data and worker) replaces it on a server
-that sends Cache-Control: max-age=600, its files dated a day back (or the page a month back), so
-the browser's HTTP cache holds version 1 fresh. On the next visit the page offers the new version
+that sends Cache-Control: max-age=600 (or nothing, leaving the browser to guess from the files'
+dates), its files dated a day back (or the page a month back), so the browser's HTTP cache
+holds version 1 fresh. On the next visit the page offers the new version
 in one line; taken, it plays version 2 with every file of version 2 and version 1's cache is
 gone. Not taken, version 1 plays on unharmed, its cache whole, through a reload too."""
 
@@ -19,7 +20,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 KEPT = ["index.html", "glimmerbrand.js", "glimmerbrand.wasm", "glimmerbrand-data.js",
         "glimmerbrand.data", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
 DAY = 24 * 3600
-HEADERS = {"Cache-Control": "max-age=600"}
+MAX_AGE = {"Cache-Control": "max-age=600"}
 
 # Which deployment each part of the running page comes from: the page, the script, the data.
 MARKS = ("[document.querySelector('meta[name=deployment]').content,"
@@ -121,12 +122,12 @@ def marks(page):
     return page.evaluate(MARKS)
 
 
-def run_case(args, case, ages, take, versions, runner_out):
+def run_case(args, case, headers, ages, take, versions, runner_out):
     live = os.path.join(args.out, case)
     os.makedirs(live)
     deploy(versions[1][0], live, {"*": 40 * DAY})
     v1_cache, v2_cache = versions[1][2], versions[2][2]
-    with browser.Browser(live, headers=HEADERS) as page:
+    with browser.Browser(live, headers=headers) as page:
         page.open()
         page.wait_for("navigator.serviceWorker.controller !== null", what="the first worker")
         started(page, "version 1 to start")
@@ -141,7 +142,7 @@ def run_case(args, case, ages, take, versions, runner_out):
         check(marks(page) == ["1"] * 3, "%s: before the choice the page plays %s" % (
             case, marks(page)))
         evaluate_soon(page, UPDATE_SHOWN, what="%s: the new version's line" % case)
-        line = page.text("update").strip()
+        line = " ".join(page.text("update").split())
         page.screenshot(os.path.join(args.out, case + "-offered.png"))
         if take:
             page.evaluate("document.getElementById('update-now').click()")
@@ -194,13 +195,15 @@ def main():
         versions[number] = (out, digests, "glimmerbrand-" + version)
     check(versions[1][2] != versions[2][2], "the two versions' workers name one cache")
     cases = [
-        # (case, how old each file of version 2 is, whether the player takes the update)
-        ("day_old", {"*": DAY}, True),
-        ("page_month_old", {"index.html": 30 * DAY, "*": DAY}, True),
-        ("not_taken", {"*": DAY}, False),
+        # (case, the server's headers, how old each file of version 2 is, whether the player
+        # takes the update)
+        ("day_old", MAX_AGE, {"*": DAY}, True),
+        ("page_month_old", MAX_AGE, {"index.html": 30 * DAY, "*": DAY}, True),
+        ("day_old_no_cache_control", {}, {"*": DAY}, True),
+        ("not_taken", MAX_AGE, {"*": DAY}, False),
     ]
-    for case, ages, take in cases:
-        run_case(args, case, ages, take, versions, runner_out)
+    for case, headers, ages, take in cases:
+        run_case(args, case, headers, ages, take, versions, runner_out)
 
 
 main()
