@@ -4,7 +4,9 @@ that sends Cache-Control: max-age=600 (or nothing, leaving the browser to guess 
 dates), its files dated a day back (or the page a month back), so the browser's HTTP cache
 holds version 1 fresh. On the next visit the page offers the new version
 in one line; taken, it plays version 2 with every file of version 2 and version 1's cache is
-gone. Not taken, version 1 plays on unharmed, its cache whole, through a reload too."""
+gone. Not taken, version 1 plays on unharmed, its cache whole, through a reload too. Caught
+half copied (version 2's worker beside version 1's script), version 2 is not installed at all and
+nothing is offered, until the copy is complete."""
 
 import hashlib
 import os
@@ -42,6 +44,18 @@ CACHES = r"""(async () => {
   return found;
 })()"""
 UPDATE_SHOWN = "!document.getElementById('update').hidden"
+# Looks for a new worker and waits for its install to end: its state then ('installed', or
+# 'redundant' when it failed), or 'none' when the server's worker is the one running.
+INSTALL = r"""(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  await registration.update();
+  const worker = registration.installing;
+  if (!worker) return registration.waiting ? 'installed' : 'none';
+  await new Promise((done) => worker.addEventListener('statechange', () => {
+    if (worker.state === 'installed' || worker.state === 'redundant') done();
+  }));
+  return worker.state;
+})()"""
 
 
 def build_version(args, number, packager, out):
@@ -176,6 +190,31 @@ def run_case(args, case, headers, ages, take, versions, runner_out):
                                       if take else "version 1 plays on, its cache whole"))
 
 
+def half_copied(args, versions):
+    """Version 2's files copied over version 1's all but the script: the new worker finds a file
+    that is not its version's and installs nothing; the copy completed, it installs."""
+    live = os.path.join(args.out, "half_copied")
+    os.makedirs(live)
+    deploy(versions[1][0], live, {"*": 40 * DAY})
+    with browser.Browser(live, headers=MAX_AGE) as page:
+        page.open()
+        page.wait_for("navigator.serviceWorker.controller !== null", what="the first worker")
+        started(page, "version 1 to start")
+        deploy(versions[2][0], live, {"*": DAY})
+        shutil.copy(os.path.join(versions[1][0], "glimmerbrand.js"), live)
+        state = page.evaluate(INSTALL)
+        check(state == "redundant", "half copied: the new worker's install ended %r" % state)
+        check(page.evaluate(CACHES) == {versions[1][2]: versions[1][1]},
+              "half copied: the caches are not version 1's alone")
+        check(page.evaluate(UPDATE_SHOWN) is False, "half copied: a new version is offered")
+        check(marks(page) == ["1"] * 3, "half copied: the page plays %s" % marks(page))
+        shutil.copy(os.path.join(versions[2][0], "glimmerbrand.js"), live)
+        state = page.evaluate(INSTALL)
+        check(state == "installed", "copied whole: the new worker's install ended %r" % state)
+        evaluate_soon(page, UPDATE_SHOWN, what="copied whole: the new version's line")
+    print("ok: half copied, version 2 installs nothing and is not offered; copied whole, it is")
+
+
 def main():
     args = webtest.options()
     packager = webtest.file_packager()
@@ -204,6 +243,7 @@ def main():
     ]
     for case, headers, ages, take in cases:
         run_case(args, case, headers, ages, take, versions, runner_out)
+    half_copied(args, versions)
 
 
 main()
