@@ -45,9 +45,11 @@ def check_layout(page, name, width, height, insets, out):
     page.call("Emulation.setSafeAreaInsetsOverride", insets=insets)
     page.open()
     page.wait_for(STARTED, what="the game to start")
+    page.wait_idle(0)
+    page.press("enter")  # onto the map, the picture shown
+    page.wait_idle(1)
     # The new version's line, shown as when a new version is ready.
     page.evaluate("document.getElementById('update').hidden = false")
-    page.wait_idle(0)
     time.sleep(0.3)  # the layout after the line appeared
     boxes = page.evaluate(BOXES)
     page.screenshot(os.path.join(out, "phone-%s.png" % name))
