@@ -9,7 +9,13 @@ timer callbacks, the animation frames (each with the game's run it resumes) and 
 copies; and the time from navigation to the title's picture. The goals: idle under 1% in every
 process, walking within 1.3x of the floor counting every process; this fails only far past them
 (a loaded machine must not make it flaky). `--gpu` composites in Chromium's GPU process (on its
-software GL here) as a player's browser does, instead of with --disable-gpu."""
+software GL here) as a player's browser does, instead of with --disable-gpu.
+
+Where the time goes, read from the threads' own counts: the GPU process's is its display
+compositor thread putting each new frame of the changing canvas together, as much for the floor
+as for the game; the renderer's is its main thread (the game, the palette copy, putImageData and
+the scaling drawImage) and its compositor thread; the browser process's, on the game's page
+alone, is Chromium's gamepad polling thread, which runs while a page listens for pads."""
 
 import json
 import os
