@@ -1,7 +1,7 @@
-"""A damaged copy in the offline cache heals with one reload: the wasm or the data replaced there
-by an HTML page (what a captive portal answers) or cut short makes the page say what failed,
-that the damaged copy was removed, and to reload; the one reload plays the title and the map as
-the runner shows them, and the cache holds the right file again."""
+"""A damaged copy in the offline cache heals with one reload: the wasm, the data or a script
+replaced there by an HTML page (what a captive portal answers) or cut short makes the page say
+what failed, that the damaged copy was removed, and to reload; the one reload plays the title
+and the map as the runner shows them, and the cache holds the right file again."""
 
 import hashlib
 import json
@@ -59,7 +59,8 @@ def main():
                                         runner_out)
     check(status == 0, "the runner failed: %s" % stderr)
     files = {}
-    for name in ("glimmerbrand.wasm", "glimmerbrand.data"):
+    for name in ("glimmerbrand.wasm", "glimmerbrand.data", "glimmerbrand.js",
+                 "glimmerbrand-data.js"):
         with open(os.path.join(args.site, name), "rb") as f:
             files[name] = f.read()
     cases = [
@@ -70,6 +71,9 @@ def main():
         ("data_portal", "glimmerbrand.data", PORTAL, "text/html"),
         ("data_cut", "glimmerbrand.data", files["glimmerbrand.data"][:100],
          "application/octet-stream"),
+        ("script_portal", "glimmerbrand.js", PORTAL, "text/html"),
+        ("data_script_cut", "glimmerbrand-data.js", files["glimmerbrand-data.js"][:2000],
+         "text/javascript"),
     ]
     with browser.Browser(args.site) as page:
         page.open()
