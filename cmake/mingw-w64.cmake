@@ -28,6 +28,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 set(ZLIB_LIBRARY /usr/${GLIMMER_WINDOWS_TRIPLE}/lib/libz.a CACHE FILEPATH "zlib, linked in")
 
+# -O2, as Debian builds its own packages: GCC 12's -O3 warns falsely (-Wrestrict, -Warray-bounds)
+# inside libstdc++'s string and vector code. The programs go out stripped of their symbols.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+
 # The C and C++ runtimes and winpthreads linked in, so no libstdc++-6.dll or
 # libwinpthread-1.dll has to travel beside the programs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")

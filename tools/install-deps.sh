@@ -2,10 +2,11 @@
 # Installs the Debian packages Glimmerbrand needs, and only those that are missing, so it is quick
 # when everything is there. Prints one line per missing package; apt's own output goes to a log
 # file named in that line.
-#   tools/install-deps.sh                 every set: the player's, the developers' and the Windows one
+#   tools/install-deps.sh                 every set: the player's, the developers', the web and the Windows one
 #   tools/install-deps.sh --player        the player's set only: what tools/play.sh needs
+#   tools/install-deps.sh --web           the web set only: what tools/web.sh and its tests need
 #   tools/install-deps.sh --windows       the Windows set only: what tools/windows.sh needs
-#   tools/install-deps.sh --list [--player|--windows]  print the packages of those sets, one a line
+#   tools/install-deps.sh --list [--player | --web | --windows]  print the packages of those sets, one a line
 #   tools/install-deps.sh PACKAGE...      only the packages named
 set -uo pipefail
 
@@ -24,6 +25,9 @@ developer=(
   xvfb xauth xdotool x11-utils libglib2.0-bin imagemagick tiled
   desktop-file-utils appstream lintian man-db clang-format shellcheck
 )
+# What the browser build (emscripten) and its tests (Chromium, driven over its DevTools
+# protocol from Python) add.
+web=(emscripten chromium python3-websocket)
 # What the Windows cross-build (tools/windows.sh) and its test stage need besides: mingw-w64's
 # compiler and zlib, wine to run the programs, zip for the player's archive (unzip and
 # ImageMagick to check it and the window, icoutils its resources), dpkg-dev for the source
@@ -32,11 +36,12 @@ windows=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip unzip imagemagick icoutils
   cmake dpkg-dev googletest libcli11-dev nlohmann-json3-dev xvfb xauth xdotool
 )
-packages=("${player[@]}" "${developer[@]}" "${windows[@]}")
+packages=("${player[@]}" "${developer[@]}" "${web[@]}" "${windows[@]}")
 list=0
 if [ "${1:-}" = "--list" ]; then list=1; shift; fi
-case ${1:-} in
+case "${1:-}" in
   --player) packages=("${player[@]}"); shift ;;
+  --web) packages=("${web[@]}"); shift ;;
   --windows) packages=("${windows[@]}"); shift ;;
 esac
 (($# == 0)) || packages=("$@")

@@ -50,7 +50,7 @@ class ScratchCleaner : public ::testing::EmptyTestEventListener {
       if (passed) {
         fs::remove_all(dir, ignored);
       } else {
-        std::fprintf(stderr, "scratch directory kept: %s\n", dir.c_str());
+        std::fprintf(stderr, "scratch directory kept: %s\n", dir.string().c_str());
       }
     }
     dirs.clear();

@@ -3,9 +3,11 @@
 set(posix_only_tests
   platform/regular_file_test.cpp data/asset_tool_test.cpp data/tool_output_test.cpp
   play/broken_data_test.cpp)
-foreach(suite platform gfx game ui data play)
+foreach(suite ${glimmer_suites})
   list(REMOVE_ITEM suite_sources_${suite} ${posix_only_tests})
 endforeach()
+# The asset tool's lock tests preload a library into Linux's programs.
+list(REMOVE_ITEM glimmer_suites assets)
 
 # Tests of Linux's own conventions, which Windows does otherwise by design: its file system
 # ignores letter case, so a name is found as given and two names differing only in case cannot

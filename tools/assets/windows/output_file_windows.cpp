@@ -1,31 +1,21 @@
-// The tool's staged writes on Windows: each file written whole beside its target through the
-// wide API, flushed to the disk, then renamed over the target in one step with write-through,
-// so a kill at any moment leaves every target either as it was or as it is meant to be. The
-// data directory is locked with LockFileEx on a lock file that goes with the last handle.
+// The tool's file primitives on Windows: the checks before a write, a new file written whole
+// through the wide API and flushed to the disk (the renames over the targets, with
+// write-through, are RenameOver's), and no flush of a folder, which Windows has none of.
 #include <windows.h>
 
 #include <string>
 
-#include "output_file.h"
+#include "kit/output_file.h"
+#include "kit/tool_error.h"
 #include "platform/utf8_path.h"
 #include "platform/windows/windows_text.h"
-#include "tool_error.h"
-#include "tool_system.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The lock file a build or an import holds in the data directory while it writes there.
-constexpr const wchar_t* kLockName = L".glimmerbrand-lock";
-
 [[noreturn]] void WriteFailed(const std::string& shown, DWORD error) {
   ToolFail(shown + ": cannot write the file: " + SystemMessage(error));
-}
-
-bool IsStagedName(const std::string& name) {
-  return name.size() > kStagingMark.size() + 1 && name.front() == '.' &&
-         name.ends_with("." + std::string(kStagingMark));
 }
 
 std::string Shown(const fs::path& path) { return Utf8Path(path); }
@@ -98,81 +88,4 @@ void SyncPath(const fs::path& path) {
   const DWORD error = GetLastError();
   CloseHandle(handle);
   if (!flushed) WriteFailed(Shown(path), error);
-}
-
-fs::path StagedNameFor(const fs::path& target) {
-  std::string name = ".";
-  name += Utf8Path(target.filename());
-  name += '.';
-  name += kStagingMark;
-  return target.parent_path() / PathFromUtf8(name);
-}
-
-int RemoveStagedLeftovers(const fs::path& directory) {
-  std::error_code error;
-  int removed = 0;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    if (IsStagedName(Utf8Path(it->path().filename())) && fs::remove_all(it->path(), error) > 0) {
-      ++removed;
-    }
-  }
-  return removed;
-}
-
-StagedFile::StagedFile(const fs::path& to)
-    : target(to), staged(StagedNameFor(to)), shown_(Shown(staged), Shown(target)) {
-  CheckOutputPath(target);
-  std::error_code ignored;
-  fs::remove(staged, ignored);  // left by a run that was killed
-}
-
-StagedFile::~StagedFile() {
-  if (!moved_) {
-    std::error_code ignored;
-    fs::remove(staged, ignored);
-  }
-}
-
-void StagedFile::Write(std::string_view bytes) const { WriteNewFile(staged, bytes, Shown(target)); }
-
-void StagedFile::MoveIntoPlace() {
-  if (std::string reason; !RenameOver(staged, target, reason)) {
-    ToolFail(Shown(target) + ": cannot write the file: " + reason);
-  }
-  moved_ = true;
-}
-
-void StagedFile::SyncFolder() const {
-  SyncPath(target.has_parent_path() ? target.parent_path() : fs::path("."));
-}
-
-DirectoryLock::DirectoryLock(const fs::path& directory) : fd_(-1) {
-  // The lock file is deleted with the last handle to it, a killed run's too.
-  const fs::path lockPath = directory / kLockName;
-  HANDLE handle =
-      CreateFileW(lockPath.c_str(), GENERIC_READ | GENERIC_WRITE,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    if (error == ERROR_ACCESS_DENIED &&
-        GetFileAttributesW(lockPath.c_str()) != INVALID_FILE_ATTRIBUTES) {
-      // Being deleted by the run that held it, which is ending.
-      ToolFail(Shown(directory) + ": another build or import is writing it");
-    }
-    ToolFail(Shown(directory) + ": cannot open the directory: " + SystemMessage(error));
-  }
-  OVERLAPPED whole{};
-  if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                  MAXDWORD, &whole)) {
-    CloseHandle(handle);
-    ToolFail(Shown(directory) + ": another build or import is writing it");
-  }
-  // Kept in the member the Linux lock keeps its descriptor in: a Windows handle's value fits in
-  // 32 bits (Windows shares handles with 32-bit processes so).
-  fd_ = static_cast<int>(reinterpret_cast<intptr_t>(handle));
-}
-
-DirectoryLock::~DirectoryLock() {
-  if (fd_ != -1) CloseHandle(reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd_)));
 }

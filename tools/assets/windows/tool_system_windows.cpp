@@ -1,8 +1,8 @@
 // Processes and new folders on Windows.
 #include <windows.h>
 
+#include "kit/tool_system.h"
 #include "platform/windows/windows_text.h"
-#include "tool_system.h"
 
 bool ProcessGone(long pid) {
   HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
