@@ -168,8 +168,27 @@ TEST(EscapeNonPrintable, WritesEveryByteOutsidePrintableAsciiInHex) {
       {"~ !\"\\", "~ !\"\\"},
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeNonPrintable(c.input), c.shown) << c.shown;
-  EXPECT_EQ(QuoteInput("12345", 3), "\"123...\"");
-  EXPECT_EQ(QuoteInput("\x01", 3), "\"\\x01\"");
+}
+
+// Quoted input is cut after a limit of characters as shown, never inside an escape, and says
+// with "…" that there was more: a token of a megabyte gives a line of about 60 characters.
+TEST(QuoteInput, EscapesAndCutsAfterTheLimitWithAnEllipsis) {
+  const struct {
+    std::string input;
+    size_t limit;
+    std::string quoted;
+  } cases[] = {
+      {"12345", 3, "\"123\u2026\""},
+      {"123", 3, "\"123\""},  // exactly the limit: nothing is cut
+      {"", 3, "\"\""},
+      {"\x01", 4, "\"\\x01\""},
+      {"a\x01", 4, "\"a\u2026\""},  // the escape would not fit whole
+      {"\x1b[2J" + std::string(70, 'x'), kQuotedBytes,
+       "\"\\x1B[2J" + std::string(53, 'x') + "\u2026\""},
+      {std::string(size_t{1} << 20, 'x'), kQuotedBytes, "\"" + std::string(60, 'x') + "\u2026\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuoteInput(c.input, c.limit), c.quoted) << c.input.size();
+  EXPECT_EQ(kQuotedBytes, 60u);
 }
 
 TEST_F(ProgramEnd, ReportIsDrawnOnTheGraphicsScreen) {
