@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/replay.h"
+#include "platform/error_line.h"
 
 namespace {
 
@@ -46,19 +47,28 @@ std::string DataDirProblem(const std::string& dir) {
   const std::filesystem::file_status status = std::filesystem::status(dir, error);
   if (!error && std::filesystem::is_directory(status)) return "";
   if (!error) error = std::make_error_code(std::errc::not_a_directory);
-  return "cannot use --data " + dir + ": " + error.message();
+  return "cannot use --data " + EscapeNonPrintable(dir) + ": " + error.message();
 }
 
 // Empty when the snapshots can be written into `dir` (made when missing); else why not.
 std::string OutDirProblem(const std::string& dir) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  if (error) return "cannot use --out " + dir + ": " + error.message();
+  if (error) return "cannot use --out " + EscapeNonPrintable(dir) + ": " + error.message();
   if (access(dir.c_str(), W_OK | X_OK) != 0) {
-    return "cannot use --out " + dir + ": " +
+    return "cannot use --out " + EscapeNonPrintable(dir) + ": " +
            std::error_code(errno, std::generic_category()).message();
   }
   return "";
+}
+
+// `status`, or kRunnerFailureStatus when what the runner printed on standard output was lost (a
+// closed or full standard output), which is then said on standard error.
+int StandardOutputStatus(int status) {
+  if (std::cout) return status;
+  std::cerr << "glimmerbrand-replay: cannot write to standard output: the console text and the "
+               "hash are lost\n";
+  return kRunnerFailureStatus;
 }
 
 }  // namespace
@@ -72,16 +82,24 @@ int main(int argc, char** argv) {
        {DataDirProblem(options.dataDir), OutDirProblem(options.outDir)}) {
     if (!problem.empty()) return Finish(FileError(app, problem));
   }
-  std::string text, problem;
-  if (!ReadScriptFile(options.script, text, problem)) return Finish(FileError(app, problem));
-  if (const std::string error = ScriptError(text); !error.empty()) {
-    std::cerr << options.script << ": " << error << "\n";
-    return kUsageStatus;
+  ScriptStream script;
+  std::string problem;
+  if (!script.Open(options.script, problem)) return Finish(FileError(app, problem));
+  // A script that can be read twice is checked whole before the game starts, so a typo on its
+  // last line costs no play; a stream is checked a line at a time as it plays.
+  if (script.Rewind()) {
+    if (const std::string error = CheckScript(script, options.script); !error.empty()) {
+      std::cerr << error << "\n";
+      return kUsageStatus;
+    }
+    script.Rewind();
   }
   try {
-    const ReplayResult result = RunReplay(ParseScript(text), options.dataDir, options.outDir);
+    const ReplayResult result =
+        RunReplay(StreamBatches(script, options.script), options.dataDir, options.outDir);
+    if (!result.problem.empty()) std::cerr << result.problem << "\n";
     std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
-    return result.status;
+    return StandardOutputStatus(result.status);
   } catch (const std::exception& failure) {
     std::cerr << "glimmerbrand-replay: " << failure.what() << "\n";
     return kRunnerFailureStatus;

@@ -65,18 +65,20 @@ std::string EscapeNonPrintable(std::string_view text) {
   return out;
 }
 
-std::string QuoteInput(std::string_view text, size_t limit) {
-  std::string quoted(1, '"');
-  size_t shown = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const std::string piece = Shown(text[i]);
-    if (shown + piece.size() > limit) {
-      quoted += "\xE2\x80\xA6\"";  // "…" in UTF-8: there is more
-      return quoted;
-    }
-    quoted += piece;
-    shown += piece.size();
+std::string ShownInput(std::string_view text, size_t limit) {
+  std::string shown;
+  for (const char c : text) {
+    const std::string piece = Shown(c);
+    if (shown.size() + piece.size() > limit) return shown + "\xE2\x80\xA6";  // "…": there is more
+    shown += piece;
   }
+  return shown;
+}
+
+std::string QuoteInput(std::string_view text, size_t limit) {
+  // Appended piecewise: gcc 12 warns (-Wrestrict) on the chain of temporaries in release builds.
+  std::string quoted(1, '"');
+  quoted += ShownInput(text, limit);
   quoted += '"';
   return quoted;
 }

@@ -38,6 +38,8 @@ std::string ErrorLine(int16_t code, std::string_view what, const char* file, uns
 std::string EscapeNonPrintable(std::string_view text);
 // How much of a piece of input an error line shows: enough to recognise it, not a screenful.
 constexpr size_t kQuotedBytes = 60;
-// The quoted form of input in an error line: escaped, cut after `limit` characters as shown
-// (an escape is never split) with "…" after.
+// Input as an error line shows it: escaped, cut after `limit` characters as shown (an escape is
+// never split) with "…" after.
+std::string ShownInput(std::string_view text, size_t limit = kQuotedBytes);
+// The quoted form of input in an error line: ShownInput between double quotes.
 std::string QuoteInput(std::string_view text, size_t limit = kQuotedBytes);

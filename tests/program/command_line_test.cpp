@@ -272,20 +272,25 @@ TEST(ReplayCommandLine, AScriptFromAFileAPipeOrStandardInputPlaysTheSame) {
   }
 }
 
-// A script is read to at most 16 MiB: one byte more through a pipe is refused in one line, and
-// nothing is played.
-TEST(ReplayCommandLine, AScriptOnStandardInputIsBoundedAt16MiB) {
+// A script is read a line at a time as it plays: a line of tokens is kept to at most 16 MiB (one
+// byte more through a pipe is refused in one line), while a comment of any length is passed
+// over, so a script longer than 16 MiB plays.
+TEST(ReplayCommandLine, AScriptLineOnStandardInputIsBoundedAt16MiB) {
   const std::string out = MakeScratchDir("script-bound") + "/out";
-  const std::string comments(size_t{16} << 20, '#');
+  const size_t bound = size_t{16} << 20;
+  const std::string tokens = "idle:0" + std::string(bound - 11, ' ') + "space";
   const struct {
     std::string what, script;
     int status;
     std::string err;
   } cases[] = {
-      {"exactly 16 MiB", std::string(comments).replace(comments.size() - 7, 7, "\nspace\n"), 0, ""},
-      {"a byte more", comments + "\n", 2,
-       "glimmerbrand-replay: script from standard input: longer than 16777216 bytes\n"},
+      {"a comment longer than 16 MiB", std::string(bound + 1, '#') + "\nspace\n", 0, ""},
+      {"a line of exactly 16 MiB", "  " + tokens + "\n", 0, ""},
+      {"a byte more", tokens + " \n", 2,
+       "glimmerbrand-replay: script from standard input: line 1 is longer than 16777216 "
+       "bytes\n"},
   };
+  ASSERT_EQ(tokens.size(), bound);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ChildRun run = RunChild(GLIMMER_REPLAY, {"--data", GLIMMER_DATA_DIR, "--out", out, "-"},
