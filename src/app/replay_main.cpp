@@ -4,6 +4,7 @@
 // exits with the game's status.
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -62,15 +63,6 @@ std::string OutDirProblem(const std::string& dir) {
   return "";
 }
 
-// `status`, or kRunnerFailureStatus when what the runner printed on standard output was lost (a
-// closed or full standard output), which is then said on standard error.
-int StandardOutputStatus(int status) {
-  if (std::cout) return status;
-  std::cerr << "glimmerbrand-replay: cannot write to standard output: the console text and the "
-               "hash are lost\n";
-  return kRunnerFailureStatus;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +70,8 @@ int main(int argc, char** argv) {
   CLI::App app("Plays a key script through Glimmerbrand without a window.", "glimmerbrand-replay");
   DescribeOptions(app, options);
   if (const auto end = ParseCommandLine(app, argc, argv)) return Finish(*end);
+  // A reader of standard output that goes away must not end the run unsaid: the write fails.
+  std::signal(SIGPIPE, SIG_IGN);
   for (const std::string& problem :
        {DataDirProblem(options.dataDir), OutDirProblem(options.outDir)}) {
     if (!problem.empty()) return Finish(FileError(app, problem));
@@ -87,8 +81,9 @@ int main(int argc, char** argv) {
   if (!script.Open(options.script, problem)) return Finish(FileError(app, problem));
   // A script that can be read twice is checked whole before the game starts, so a typo on its
   // last line costs no play; a stream is checked a line at a time as it plays.
+  const std::string name = options.script == "-" ? "standard input" : options.script;
   if (script.Rewind()) {
-    if (const std::string error = CheckScript(script, options.script); !error.empty()) {
+    if (const std::string error = CheckScript(script, name); !error.empty()) {
       std::cerr << error << "\n";
       return kUsageStatus;
     }
@@ -96,12 +91,12 @@ int main(int argc, char** argv) {
   }
   try {
     const ReplayResult result =
-        RunReplay(StreamBatches(script, options.script), options.dataDir, options.outDir);
+        RunReplay(StreamBatches(script, name), options.dataDir, options.outDir);
     if (!result.problem.empty()) std::cerr << result.problem << "\n";
-    std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
-    return StandardOutputStatus(result.status);
+    std::cout << result.console << (options.hash ? result.hashLine : "");
+    return StatusAfterOutput(app.get_name(), result.status);
   } catch (const std::exception& failure) {
-    std::cerr << "glimmerbrand-replay: " << failure.what() << "\n";
+    std::cerr << "glimmerbrand-replay: " << EscapeNonPrintable(failure.what()) << "\n";
     return kRunnerFailureStatus;
   }
 }

@@ -116,6 +116,6 @@ int RunWindowProgram(int argc, const char* const* argv) {
     std::cout << "recorded play: " << EscapeNonPrintable(options.recordFile) << "\n";
   }
   if (options.hash || !options.recordFile.empty()) std::cout << hashLine;
-  std::cout << std::flush;
-  return recorder ? RecordingStatus(*recordFile, *recorder, options.recordFile, status) : status;
+  const int printed = StatusAfterOutput("glimmerbrand", status);
+  return recorder ? RecordingStatus(*recordFile, *recorder, options.recordFile, printed) : printed;
 }

@@ -188,6 +188,12 @@ TEST(ReplayCommandLine, HelpVersionAndUnusablePaths) {
        2,
        "",
        "glimmerbrand-replay: cannot use --data " + script + ": Not a directory"},
+      // A typed name cannot forge a line of its own or colour the terminal.
+      {"data with control bytes",
+       {"--data", "ev\x1b[31m\nFAKE", script},
+       2,
+       "",
+       "glimmerbrand-replay: cannot use --data ev\\x1B[31m\\x0AFAKE" + kNoFile},
       {"out below a file",
        {"--out", fileAsDir, script},
        2,
@@ -297,6 +303,44 @@ TEST(ReplayCommandLine, AScriptLineOnStandardInputIsBoundedAt16MiB) {
                                   ChildOptions{{}, "", c.script});
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// The console text and the hash that never reached standard output (closed, or a full disk)
+// are said lost on standard error, and the run does not end with status 0; a game that ended
+// in a report keeps that report's status.
+TEST(ReplayCommandLine, AFailedWriteToStandardOutputIsSaidAndChangesTheStatus) {
+  const std::string dir = MakeScratchDir("closed-output");
+  WriteWholeFile(dir + "/play.txt", "space\n");
+  const std::string broken = dir + "/broken";
+  std::filesystem::copy(GLIMMER_DATA_DIR, broken, std::filesystem::copy_options::recursive);
+  WriteWholeFile(broken + "/fontdata.dat", "99999");
+  const struct {
+    std::string what, redirect, data;
+    int status;
+    std::string errEnd;  // how standard error ends
+  } cases[] = {
+      {"closed", ">&-", GLIMMER_DATA_DIR, 3, "Bad file descriptor; its lines are lost\n"},
+      {"a full disk", ">/dev/full", GLIMMER_DATA_DIR, 3,
+       "No space left on device; its lines are lost\n"},
+      {"closed after a report", ">&-", broken, 6, "Bad file descriptor; its lines are lost\n"},
+      {"open", "", GLIMMER_DATA_DIR, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The shell only redirects; the runner's arguments reach it as they are.
+    const ChildRun run =
+        RunChild("/bin/sh", {"-c", "exec \"$0\" \"$@\" " + c.redirect, GLIMMER_REPLAY, "--data",
+                             c.data, "--out", dir + "/out", "--hash", dir + "/play.txt"});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    const std::string lost = "glimmerbrand-replay: cannot write to standard output: " + c.errEnd;
+    if (c.errEnd.empty()) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_NE(run.out.find("frame hash: "), std::string::npos) << run.out;
+    } else {
+      ASSERT_GE(run.err.size(), lost.size()) << run.err;
+      EXPECT_EQ(run.err.substr(run.err.size() - lost.size()), lost);
+    }
   }
 }
 

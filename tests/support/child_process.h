@@ -11,6 +11,7 @@
 struct ChildRun {
   int status = -1;  // the exit status (128 + the signal for one killed); -1 when it never ran
   std::string out, err;
+  long peakRssKb = -1;  // the child's peak resident memory in kilobytes, once it has ended
 };
 
 struct ChildOptions {
