@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/error_line.h"
-#include "platform/files.h"
+#include "platform/read_field.h"
 
 namespace {
 

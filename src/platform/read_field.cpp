@@ -1,13 +1,14 @@
 // Reading one comma- or line-separated field from an input channel, as a number or a string.
 // Nothing is kept that the field's value does not need: a number is converted as it is read, a
 // string is measured before it is taken, so it is made once at its final size.
+#include "platform/read_field.h"
+
 #include <cstdint>
 #include <new>
 #include <string>
 
 #include "platform/error_line.h"
 #include "platform/file_channels.h"
-#include "platform/files.h"
 #include "platform/number_field.h"
 #include "platform/runtime.h"
 

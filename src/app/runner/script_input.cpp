@@ -2,6 +2,8 @@
 // it may come from a pipe, a FIFO, a terminal or standard input (the game's own data files are
 // regular files only). Only the line being taken is kept; a comment or blank line of any length
 // costs nothing.
+#include "app/runner/script_input.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/replay.h"
 #include "platform/error_line.h"
 #include "platform/regular_file.h"
 
