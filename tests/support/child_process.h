@@ -11,7 +11,9 @@
 struct ChildRun {
   int status = -1;  // the exit status (128 + the signal for one killed); -1 when it never ran
   std::string out, err;
-  long peakRssKb = -1;  // the child's peak resident memory in kilobytes, once it has ended
+  // The child's peak resident memory in kilobytes, once it has ended. The child starts as a
+  // copy sharing this process's memory, so the figure is at least this process's own peak.
+  long peakRssKb = -1;
 };
 
 struct ChildOptions {
