@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <set>
 
 #include "app/key_script.h"
@@ -220,6 +221,28 @@ TEST(ReplayProgram, IdlePollsBeforeALongLineDoNotRescanIt) {
   EXPECT_EQ(run.status, 0) << run.err;
   std::printf("[ bench    ] idle:10000 before 100000 keys: %.3f s\n", seconds);
   EXPECT_LT(seconds, 5.0);
+}
+
+// Memory that runs out anywhere in the game ends in the numbered report for it, drawn on the
+// screen the game was showing, with its status: never a crash.
+TEST(ReplayPlay, MemoryRunningOutAnywhereEndsInTheOutOfMemoryReport) {
+  const std::string out = MakeScratchDir("out-of-memory-anywhere");
+  int taken = 0;
+  ::testing::internal::CaptureStderr();
+  const ReplayResult result = RunReplay(
+      [&](ScriptBatch& batch, std::string&) {
+        if (++taken == 2) throw std::bad_alloc();
+        batch = {"space"};
+        return true;
+      },
+      GLIMMER_DATA_DIR, out);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result.status, 7);
+  EXPECT_EQ(errors.rfind("Out of memory in module RUN_GAME at address ", 0), 0u) << errors;
+  EXPECT_EQ(errors.substr(errors.find('\n') + 1), "glimmerbrand: the memory ran out\n");
+  const Snapshot end = LoadSnapshot(out, "end");
+  EXPECT_EQ(end.String("mode"), "graphics");
+  EXPECT_GT(end.Number("text_row"), 1) << "the report was written on the screen";
 }
 
 TEST(ReplayProgram, BadArgumentsGiveTheUsageAndStatus2) {
