@@ -35,8 +35,10 @@ struct LargeCase {
   // How the report on standard error starts ("" : none): its address's first group is the same
   // in every checkout, a hash of the source's path inside the tree.
   std::string report;
-  std::string line;   // the plain line after it
-  long peakKbAtMost;  // far above what the reader needs, far below what keeping the file takes
+  std::string line;  // the plain line after it
+  // Above the runner's peak on the shipped data: far more than the reader needs, far less than
+  // keeping the file would take.
+  long extraKbAtMost;
 };
 
 const LargeCase kLargeCases[] = {
@@ -46,8 +48,7 @@ const LargeCase kLargeCases[] = {
        fs::resize_file(data + "/fontdata.dat", size_t{1} << 30);
      },
      62, "Input past end of file in module READ_FIE at address AFFC:",
-     "glimmerbrand: fontdata.dat line 1: the file ends here, with fields still to read",
-     100 * kMiB},
+     "glimmerbrand: fontdata.dat line 1: the file ends here, with fields still to read", 64 * kMiB},
     {"a map declaring 10000 by 10000 cells, then 512 MiB of nothing",
      [](const std::string& data) {
        WriteWholeFile(data + "/maps/gwendor.map", "1\r\n32,24\r\n10000,10000\r\n");
@@ -55,7 +56,7 @@ const LargeCase kLargeCases[] = {
      },
      62, "Input past end of file in module READ_FIE at address AFFC:",
      "glimmerbrand: maps/gwendor.map line 4: the file ends here, with fields still to read",
-     100 * kMiB},
+     64 * kMiB},
     {"a first number of 64 Mi digits: its overflow without its text",
      [](const std::string& data) {
        fs::remove(data + "/fontdata.dat");
@@ -64,7 +65,7 @@ const LargeCase kLargeCases[] = {
      6, "Overflow in module NUMBER_F at address 735E:",
      "glimmerbrand: fontdata.dat line 1: number \"" + std::string(60, '1') +
          "\u2026\" out of range (-32768 to 32767)",
-     40 * kMiB},
+     32 * kMiB},
     {"a first dialogue string of 64 MiB, which the game keeps: its length and no more",
      [](const std::string& data) {
        const std::string shipped = ReadWholeFile(data + "/diag.dat");
@@ -90,9 +91,11 @@ TEST_P(LargeData, PlaysInMemoryThatDoesNotGrowWithTheFile) {
     EXPECT_EQ(run.stderrText.rfind(c.report, 0), 0u) << run.stderrText;
     EXPECT_EQ(run.stderrText.substr(run.stderrText.find('\n') + 1), c.line + "\n");
   }
-  std::printf("[ bench    ] %s: peak %ld KB\n", c.name, run.peakRssKb);
-  EXPECT_GT(run.peakRssKb, 0);
-  EXPECT_LE(run.peakRssKb, c.peakKbAtMost);
+  const long baseline = RunnerBaselinePeakKb();
+  std::printf("[ bench    ] %s: peak %ld KB (the shipped data: %ld KB)\n", c.name, run.peakRssKb,
+              baseline);
+  EXPECT_GT(baseline, 0);
+  EXPECT_LE(run.peakRssKb, baseline + c.extraKbAtMost);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LargeData, ::testing::ValuesIn(kLargeCases));

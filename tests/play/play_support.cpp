@@ -136,6 +136,11 @@ ProcessRun PlayProcessOn(const std::string& scriptPath, const std::string& dataD
   return RunRunner({}, scriptPath, dataDir);
 }
 
+long RunnerBaselinePeakKb() {
+  static const long peak = PlayProcess("space\nright\n").peakRssKb;
+  return peak;
+}
+
 ProcessRun PlayProcessUnder(const std::vector<std::string>& command, std::string_view script,
                             const std::string& dataDir) {
   const std::string scriptPath = MakeScratchDir("script") + "/script.txt";

@@ -37,6 +37,10 @@ ProcessRun PlayProcessOn(const std::string& scriptPath,
 ProcessRun PlayProcessUnder(const std::vector<std::string>& command, std::string_view script,
                             const std::string& dataDir = GLIMMER_DATA_DIR);
 
+// The runner's peak resident memory in kilobytes on a short play of the shipped data: what any
+// play costs on this build (a sanitizer's shadow memory included), measured once.
+long RunnerBaselinePeakKb();
+
 // A snapshot's JSON, flattened: numbers and strings by key, the palette as triples.
 struct Snapshot {
   std::map<std::string, int64_t> numbers;  // booleans read as 0/1

@@ -201,9 +201,11 @@ TEST(ReplayProgram, ALongRecordingPlaysInMemoryThatDoesNotGrowWithIt) {
       GLIMMER_REPLAY, {"--data", GLIMMER_DATA_DIR, "--out", dir + "/out", dir + "/play.txt"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Listing(dir + "/out"), (std::vector<std::string>{"final.json", "final.png"}));
-  std::printf("[ bench    ] a 20 MiB recording: peak %ld KB\n", run.peakRssKb);
-  EXPECT_GT(run.peakRssKb, 0);
-  EXPECT_LT(run.peakRssKb, 64 * 1024);
+  const long baseline = RunnerBaselinePeakKb();
+  std::printf("[ bench    ] a 20 MiB recording: peak %ld KB (a short play: %ld KB)\n",
+              run.peakRssKb, baseline);
+  EXPECT_GT(baseline, 0);
+  EXPECT_LT(run.peakRssKb, baseline + 32 * 1024);
 }
 
 // A line's idle count is taken once, when the line is: 10000 empty polls before a line of
