@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-// Notes `what` went wrong, then stops the program with FatalError(code); the report names the
-// caller's module and address.
+// Stops the program with FatalError(code), handing it `what` went wrong for the plain line; the
+// report names the caller's module and address.
 [[noreturn]] void FailWith(int16_t code, std::string what, const char* file = __builtin_FILE(),
                            unsigned line = __builtin_LINE());
 

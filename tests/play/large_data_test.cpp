@@ -100,17 +100,6 @@ TEST_P(LargeData, PlaysInMemoryThatDoesNotGrowWithTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Files, LargeData, ::testing::ValuesIn(kLargeCases));
 
-bool AddressSanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
-
 // With less memory than a string of the dialogue needs, the game stops with the numbered report
 // for it, shown on the screen as every other data fault is, instead of a crash.
 TEST(LargeData, AStringTheMemoryCannotHoldEndsInTheOutOfMemoryReport) {

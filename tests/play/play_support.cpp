@@ -136,6 +136,17 @@ ProcessRun PlayProcessOn(const std::string& scriptPath, const std::string& dataD
   return RunRunner({}, scriptPath, dataDir);
 }
 
+bool AddressSanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
 long RunnerBaselinePeakKb() {
   static const long peak = PlayProcess("space\nright\n").peakRssKb;
   return peak;

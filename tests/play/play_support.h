@@ -37,6 +37,9 @@ ProcessRun PlayProcessOn(const std::string& scriptPath,
 ProcessRun PlayProcessUnder(const std::vector<std::string>& command, std::string_view script,
                             const std::string& dataDir = GLIMMER_DATA_DIR);
 
+// True in a build with AddressSanitizer, which keeps freed memory aside for a while (so a peak
+// says little) and needs an address space far beyond any limit a test would set.
+bool AddressSanitized();
 // The runner's peak resident memory in kilobytes on a short play of the shipped data: what any
 // play costs on this build (a sanitizer's shadow memory included), measured once.
 long RunnerBaselinePeakKb();

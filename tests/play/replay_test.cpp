@@ -205,7 +205,10 @@ TEST(ReplayProgram, ALongRecordingPlaysInMemoryThatDoesNotGrowWithIt) {
   std::printf("[ bench    ] a 20 MiB recording: peak %ld KB (a short play: %ld KB)\n",
               run.peakRssKb, baseline);
   EXPECT_GT(baseline, 0);
-  EXPECT_LT(run.peakRssKb, baseline + 32 * 1024);
+  // The sanitizer's quarantine keeps every line's freed memory for a while.
+  if (!AddressSanitized()) {
+    EXPECT_LT(run.peakRssKb, baseline + 32 * 1024);
+  }
 }
 
 // A line's idle count is taken once, when the line is: 10000 empty polls before a line of
