@@ -51,8 +51,10 @@ bool ScriptStream::Open(const std::string& path, std::string& problem) {
       problem = "script from standard input: is a directory, not a file";
       return false;
     }
-    seekable_ = S_ISREG(info.st_mode);
     file_ = FileDescriptor(fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0));
+    // A file on standard input is played from where its reader stands, which is not always its
+    // start.
+    start_ = S_ISREG(info.st_mode) ? lseek(file_.get(), 0, SEEK_CUR) : -1;
     return true;
   }
   shown_ = "script " + EscapeNonPrintable(path) + ": ";
@@ -62,7 +64,7 @@ bool ScriptStream::Open(const std::string& path, std::string& problem) {
   }
   FileRead refusal;
   switch (OpenRegularFile(path, file_, refusal)) {
-    case FileReadStatus::Read: seekable_ = true; return true;
+    case FileReadStatus::Read: start_ = 0; return true;
     case FileReadStatus::Missing: problem = shown_ + "no such file"; return false;
     case FileReadStatus::NotRegular:
       problem = shown_ + "is " + refusal.kind + ", not a file";
@@ -75,7 +77,7 @@ bool ScriptStream::Open(const std::string& path, std::string& problem) {
 }
 
 bool ScriptStream::Rewind() {
-  if (!seekable_ || lseek(file_.get(), 0, SEEK_SET) != 0) return false;
+  if (start_ < 0 || lseek(file_.get(), start_, SEEK_SET) != start_) return false;
   block_.clear();
   at_ = 0;
   ended_ = false;

@@ -2,6 +2,8 @@
 // line at a time as the play goes on.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -31,7 +33,7 @@ class ScriptStream {
 
   FileDescriptor file_;
   std::string shown_;  // "script NAME: ", how problems name it
-  bool seekable_ = false;
+  off_t start_ = -1;   // where a script that can be read twice starts; -1 for a stream
   std::string block_;
   size_t at_ = 0;
   bool ended_ = false;
