@@ -7,6 +7,7 @@
 
 #include "game/game_state.h"
 #include "gfx/tiles.h"
+#include "platform/announce.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/dialogue.h"
@@ -20,12 +21,26 @@ namespace {
 
 struct MenuItem {
   std::string_view label;
-  int16_t x, y;
+  int16_t x, y;     // where the label is drawn
+  int16_t cursorX;  // the cursor cell that chooses it is (cursorX, y)
 };
 constexpr MenuItem kItems[] = {
-    {"Talk", 19, 8},  {"Status", 19, 16}, {"Equip", 19, 24},  {"Door", 19, 32},
-    {"Spell", 75, 8}, {"Item", 75, 16},   {"Search", 75, 24}, {"Quit", 75, 32},
+    {"Talk", 19, 8, 8},   {"Status", 19, 16, 8}, {"Equip", 19, 24, 8},   {"Door", 19, 32, 8},
+    {"Spell", 75, 8, 66}, {"Item", 75, 16, 66},  {"Search", 75, 24, 66}, {"Quit", 75, 32, 66},
 };
+
+// The eight items in the order they are drawn, as one line.
+std::string ItemList() {
+  std::string list;
+  for (const MenuItem& item : kItems) list += (list.empty() ? "" : ", ") + std::string(item.label);
+  return list;
+}
+
+void AnnounceItemUnderCursor() {
+  for (const MenuItem& item : kItems) {
+    if (item.cursorX == CursorX && item.y == CursorY) return AnnounceCursor(item.label);
+  }
+}
 
 void DrawCursor() { PutImage(CursorX, CursorY, Picture("point.mdt")); }
 
@@ -37,6 +52,7 @@ void MoveCursor(int16_t dx, int16_t dy) {
   CursorX = static_cast<int16_t>(CursorX + dx);
   CursorY = static_cast<int16_t>(CursorY + dy);
   DrawCursor();
+  AnnounceItemUnderCursor();
 }
 
 void ChooseItem() {
@@ -70,7 +86,9 @@ void DrawCommandMenu() {
 void CommandMenu() {
   CursorX = 8;
   CursorY = 8;
+  Announce(ItemList());
   DrawCommandMenu();
+  AnnounceItemUnderCursor();
   for (;;) {
     const std::string key = ReadKey();
     if (key == kUpKey) {
@@ -91,6 +109,7 @@ void CommandMenu() {
       RedrawMenu = false;
       WaitRetrace();
       DrawCommandMenu();
+      AnnounceItemUnderCursor();
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "gfx/tiles.h"
+#include "platform/announce.h"
 #include "platform/error_line.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
@@ -26,22 +27,42 @@ constexpr int16_t kPointerX = 230;
 void DrawPointer() { PutImage(CursorY, CursorX, Picture("point.mdt")); }
 void ErasePointer() { FillBox(CursorY, CursorX, CursorY + 8, CursorX + 8, 1); }
 
+// The shop's three choices, each at its pointer row.
+struct ShopItem {
+  std::string_view label;
+  int16_t y;
+};
+constexpr ShopItem kShopItems[] = {{"Inform", kInformY}, {"Save", kSaveY}, {"Exit", kExitY}};
+
+void AnnounceItemUnderPointer() {
+  for (const ShopItem& item : kShopItems) {
+    if (item.y == CursorX) return AnnounceCursor(item.label);
+  }
+}
+
 void MovePointer(int16_t dy) {
   ErasePointer();
   CursorX = static_cast<int16_t>(CursorX + dy);
   DrawPointer();
+  AnnounceItemUnderPointer();
+}
+
+// Announces the line `text` whole, then types it along the message row `y`.
+void SayAndType(std::string_view text, int16_t y) {
+  Announce(text);
+  TypeText(text, y);
 }
 
 void DrawShop() {
   RedrawMenu = false;
   DrawMessageWindow();
-  TypeText("Welcome to the Magic Shop.", kMessageFirstRowY);
-  TypeText("What can I do for you?", kMessageSecondRowY);
+  SayAndType("Welcome to the Magic Shop.", kMessageFirstRowY);
+  SayAndType("What can I do for you?", kMessageSecondRowY);
   DrawFramedBox(225, 90, 280, 127);
-  DrawText("Inform", 15, 239, kInformY, 1);
-  DrawText("Save", 15, 239, kSaveY, 1);
-  DrawText("Exit", 15, 239, kExitY, 1);
+  for (const ShopItem& item : kShopItems) DrawText(item.label, 15, 239, item.y, 1);
+  Announce("Inform, Save, Exit");
   DrawPointer();
+  AnnounceItemUnderPointer();
 }
 
 // Game arithmetic is 16-bit: a result that does not fit stops the program with "Overflow".
@@ -60,8 +81,8 @@ void ExperienceMessage() {
   const std::string first = "Brek, You need" + NumberText(need) + " More experance points to reach";
   const std::string second = "Level" + NumberText(next) + ".";
   DrawMessageWindow();
-  TypeText(first, kMessageFirstRowY);
-  TypeText(second, kMessageSecondRowY);
+  SayAndType(first, kMessageFirstRowY);
+  SayAndType(second, kMessageSecondRowY);
   WaitForKey();
   // The window stays; the shop draws itself over it.
   RedrawMenu = true;
