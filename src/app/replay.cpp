@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <utility>
 
 #include "app/frame_hash.h"
 #include "game/game_state.h"
@@ -160,7 +161,7 @@ std::string ScriptError(std::string_view text) {
 }
 
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
-                       const std::string& outDir) {
+                       const std::string& outDir, HeadlessHost::AnnouncementListener listener) {
   for (const ScriptBatch& batch : batches) {
     for (const std::string& token : batch) {
       if (!ValidToken(token)) {
@@ -199,6 +200,7 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
       if (auto key = KeyForToken(token)) QueueKey(std::move(*key));
     }
   });
+  host.ListenToAnnouncements(std::move(listener));
   GameRunHooks hooks;
   hooks.atEnd = [&] {
     WriteSnapshot(outDir, "end");

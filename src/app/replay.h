@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/headless/headless_host.h"
+
 using ScriptBatch = std::vector<std::string>;
 
 // Each line that is neither empty nor a '#' comment is one batch of blank-separated tokens.
@@ -46,9 +48,11 @@ struct ReplayResult {
 // Runs the game from its start-up in this process on the headless host, with `dataDir` as the
 // start directory and snapshots written to `outDir`. Every piece of global state is reset
 // first, so runs can follow one another in one process. A batch holding a token that is neither
-// a key nor a snap gives status 2 without running the game.
+// a key nor a snap gives status 2 without running the game. `listener`, when set, hears every
+// announcement with its virtual time.
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
-                       const std::string& outDir);
+                       const std::string& outDir,
+                       HeadlessHost::AnnouncementListener listener = nullptr);
 
 // Writes outDir/NAME.png (unless the console mode is active) and outDir/NAME.json.
 void WriteSnapshot(const std::string& outDir, const std::string& name);
