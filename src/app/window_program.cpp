@@ -109,6 +109,7 @@ int RunWindowProgram(int argc, const char* const* argv) {
                 .scale = options.scale,
                 .integerScale = options.integerScale,
                 .squarePixels = options.squarePixels});
+  if (options.speak) host.StartSpeech();
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);
   OnKeyRead = nullptr;
