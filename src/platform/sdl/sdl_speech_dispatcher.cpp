@@ -56,7 +56,9 @@ class SpeechDispatcherOutput : public SpeechOutput {
       queue_.pop_front();
       lock.unlock();
       if (next.cancelsBefore) spd_cancel(connection_);
-      spd_say(connection_, SPD_TEXT, next.text.c_str());
+      // Priority "message": queued in order. Of "text" messages the daemon speaks only the
+      // newest when several come at once, so a page's lines would be lost.
+      spd_say(connection_, SPD_MESSAGE, next.text.c_str());
       lock.lock();
     }
   }

@@ -1,0 +1,112 @@
+# shellcheck shell=bash
+# The window's speech, heard through a speech-dispatcher of the test's own: its configuration,
+# socket and logs in OUT, its one output module the generic one, whose command appends each text
+# it is given to a file (in single quotes, which the module escapes the text for). After a walk into the castle and a talk with the king, the file holds
+# the king's lines. Then, with no daemon to reach, --speak says so in one line and the game plays
+# on to its credits.
+source "$(dirname "$0")/window_lib.sh"
+
+command -v speech-dispatcher >/dev/null ||
+  fail "speech-dispatcher is not installed (package speech-dispatcher)"
+
+SPEECHD_DIR="$OUT/speechd"
+HEARD="$OUT/heard.txt"
+SPEECHD_PID=""
+
+# Starts the private daemon and waits for its socket. The ALSA null device: with the default
+# audio output the daemon aborts where no sound server runs, and the generic module never plays
+# sound anyway.
+start_speech_dispatcher() {
+  mkdir -p "$SPEECHD_DIR/conf/modules" "$SPEECHD_DIR/log"
+  : >"$HEARD"
+  cat >"$SPEECHD_DIR/conf/speechd.conf" <<CONF
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "file" "sd_generic" "file.conf"
+DefaultModule "file"
+CONF
+  cat >"$SPEECHD_DIR/conf/modules/file.conf" <<CONF
+GenericExecuteSynth "echo '\$DATA' >> '$HEARD'"
+AddVoice "en" "MALE1" "default"
+CONF
+  setpriv --pdeathsig KILL speech-dispatcher --run-single --timeout 0 \
+    --communication-method unix_socket --socket-path "$SPEECHD_DIR/socket" \
+    --config-dir "$SPEECHD_DIR/conf" --log-dir "$SPEECHD_DIR/log" \
+    --pid-file "$SPEECHD_DIR/pid" >"$SPEECHD_DIR/stdout" 2>&1 </dev/null &
+  SPEECHD_PID=$!
+  for _ in $(seq 100); do [ -S "$SPEECHD_DIR/socket" ] && return 0; sleep 0.1; done
+  cat "$SPEECHD_DIR/stdout" >&2
+  fail "the private speech-dispatcher did not start"
+}
+
+stop_speech_dispatcher() {
+  [ -n "$SPEECHD_PID" ] && kill "$SPEECHD_PID" 2>/dev/null && wait "$SPEECHD_PID" 2>/dev/null
+  SPEECHD_PID=""
+}
+
+# heard TEXT [SECONDS]: waits until the module has written a line holding TEXT.
+heard() {
+  local deadline=$(( $(now_ms) + ${2:-10} * 1000 ))
+  until grep -qF -- "$1" "$HEARD"; do
+    [ "$(now_ms)" -lt "$deadline" ] || {
+      echo "--- heard so far:" >&2; cat "$HEARD" >&2
+      fail "speech-dispatcher was never given \"$1\""
+    }
+    sleep 0.1
+  done
+}
+
+# Walks from the start into the castle and up its hall until the king stands in the way.
+walk_to_the_king() {
+  local key
+  for key in Right Right Right Right Up Up Up Up; do key_then_settle "$key" walk; done
+  heard "Castle Gwendor"
+  for _ in $(seq 11); do key_then_settle Up hall; done
+  key_then_settle Up facing_the_king
+  heard "Someone stands in the way"
+}
+
+start_speech_dispatcher
+export SPEECHD_ADDRESS="unix_socket:$SPEECHD_DIR/socket"
+start_game --speak
+settle title
+heard "Welcome To Glimmerbrand"
+heard "Press any key to start."
+key_then_settle Return map
+heard "Gwendor"
+walk_to_the_king
+key_then_settle space menu
+heard "Talk, Status, Equip"
+key_then_settle space king_first_row
+heard "King: Ah, Brek! Welcome to Castle Gwendor, my boy."
+for row in 2 3 4 5 6; do key_then_settle space "king_row_$row"; done
+heard "King: Come closer, and hear an old king's worry."
+heard "Go now, with the blessing of all Gwendor"
+for key in space Escape; do key_then_settle "$key" after_the_talk; done
+for key in space Right Down Down Down space; do key_then_settle "$key" to_quit; done
+heard "Thanks for Playing Glimmerbrand"
+press x
+wait_exit 5
+[ "$EXIT_STATUS" -eq 0 ] || fail "the game ended with status $EXIT_STATUS"
+grep -q "no speech" "$OUT/game.stderr" && fail "the game found no speech with a daemon running"
+for line in "Advisor:" "Blocked"; do
+  grep -qF "$line" "$HEARD" && fail "the module was given \"$line\", which the play never showed"
+done
+echo "heard $(wc -l <"$HEARD") lines; the king's:"
+grep -F "King" "$HEARD" | head -n 3
+stop_speech_dispatcher
+
+# No daemon where the address points: one line, then the whole game as ever.
+export SPEECHD_ADDRESS="unix_socket:$SPEECHD_DIR/nobody-listens"
+start_game --speak
+settle title_silent
+key_then_settle Return map_silent
+for key in space Right Down Down Down space; do key_then_settle "$key" quit_silent; done
+press x
+wait_exit 5
+[ "$EXIT_STATUS" -eq 0 ] || fail "without a daemon the game ended with status $EXIT_STATUS"
+[ "$(grep -c "no speech" "$OUT/game.stderr")" -eq 1 ] || fail "no daemon was not said in one line"
+[ "$(wc -l <"$OUT/game.stderr")" -eq 1 ] || fail "more than the one line on standard error"
+grep -q "^glimmerbrand: no speech: .*; the game plays on without it$" "$OUT/game.stderr" ||
+  fail "the line does not say the game plays on"
+echo "ok: the king's lines spoken through speech-dispatcher; without it, one line and the game"
