@@ -12,6 +12,7 @@
 #include "game/view.h"
 #include "platform/announce.h"
 #include "platform/files.h"
+#include "platform/read_field.h"
 #include "platform/runtime.h"
 #include "ui/messages.h"
 #include "ui/shop.h"

@@ -1,5 +1,5 @@
 // Formats the announcement transcript's lines.
-#include "app/transcript.h"
+#include "app/runner/transcript.h"
 
 #include <cstdio>
 

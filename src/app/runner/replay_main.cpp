@@ -12,8 +12,9 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/replay.h"
-#include "app/transcript.h"
+#include "app/runner/replay.h"
+#include "app/runner/script_input.h"
+#include "app/runner/transcript.h"
 
 namespace {
 
