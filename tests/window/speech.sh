@@ -24,11 +24,21 @@ heard "Welcome To Glimmerbrand"
 heard "Press any key to start."
 key_then_settle Return map
 heard "Gwendor"
+# Speech costs nothing while the game waits for a key: its thread sleeps as the game does.
+ticks=$(cpu_ticks)
+sleep 5
+idle=$(awk -v d=$(( $(cpu_ticks) - ticks )) -v hz="$(getconf CLK_TCK)" \
+  'BEGIN { printf "%.2f", d * 100 / hz / 5 }')
+echo "idle CPU on the map with speech on, over 5 s: ${idle}%"
+awk -v p="$idle" 'BEGIN { exit !(p < 2) }' || fail "the idle map used ${idle}% with speech on"
 walk_to_the_king
 key_then_settle space menu
 heard "Talk, Status, Equip"
-key_then_settle space king_first_row
+asked=$(now_ms)
+press space
 heard "King: Ah, Brek! Welcome to Castle Gwendor, my boy."
+echo "the king's first row reached the speech module $(( $(now_ms) - asked )) ms after Talk"
+settle king_first_row
 for row in 2 3 4 5 6; do key_then_settle space "king_row_$row"; done
 heard "King: Come closer, and hear an old king's worry."
 heard "Go now, with the blessing of all Gwendor"
