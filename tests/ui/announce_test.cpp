@@ -6,6 +6,7 @@
 
 #include "game/movement.h"
 #include "ui/dialogue.h"
+#include "ui/font.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
 #include "ui/shop.h"
@@ -186,6 +187,20 @@ TEST_F(AnnounceTest, ABlockedStepIsHeardOnceUntilTheHeroStepsOrMeetsAnotherWall)
     EXPECT_EQ(added, steps[i].heard);
     before = Heard().size();
   }
+}
+
+TEST_F(AnnounceTest, TheFontErrorScreenIsHeardLineByLineBeforeItsKeyWait) {
+  FontGlyphs('A', 1, 1) = 2;
+  std::vector<size_t> atWaits;
+  OnWait([&] { atWaits.push_back(Heard().size()); });
+  Keys({"k"});
+  DrawText("A", 15, 10, 10, 1);
+  // Its two empty lines say nothing.
+  ASSERT_EQ(Heard().size(), 7u);
+  EXPECT_EQ(Heard().front(), "Error in FONTDATA.DAT");
+  EXPECT_EQ(Heard()[3], "If you are still having trouble...");
+  EXPECT_EQ(Heard().back(), "Program will now continue, but may exhibit erratic behavior...");
+  EXPECT_EQ(atWaits, std::vector<size_t>{7});
 }
 
 }  // namespace
