@@ -51,8 +51,9 @@ class SpeechDispatcherOutput : public SpeechOutput {
     std::unique_lock lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      const Utterance next = std::move(queue_.front());
+      // What is still queued at the end is handed over first: the credits' last lines.
+      if (queue_.empty()) return;
+      Utterance next = std::move(queue_.front());
       queue_.pop_front();
       lock.unlock();
       if (next.cancelsBefore) spd_cancel(connection_);
