@@ -81,7 +81,7 @@ void Main() {
   SetScreenMode(DisplayMode::Graphics);
   LoadStartupPalette();
   ClearScreen();
-  SetScreenMode(DisplayMode::Graphics);
+  SetScreenMode(DisplayMode::Graphics);  // again, on purpose: see docs/FAITHFUL.md
   DrawView();
   AnnounceArrival();
   MainLoop();
