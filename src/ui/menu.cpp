@@ -47,6 +47,7 @@ std::string ItemList() {
   return list;
 }
 
+// The item the cursor is drawn on, read from CursorX and CursorY as DrawCursor reads them.
 void AnnounceItemUnderCursor() {
   for (const MenuItem& item : kItems) {
     if (item.cursorX == CursorX && item.y == CursorY) return AnnounceCursor(item.label);
