@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/announce.h"
 #include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -143,6 +144,7 @@ void FatalErrorSaying(int16_t code, std::string what, const char* file, unsigned
   }
   if (TextColumn() != 1) PrintText("", true);
   PrintText(report, true);
+  Announce(report);
   if (CurrentHost().InteractiveConsole()) WaitForAnyKey();
   LeaveProgram(status);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "app/frame_hash.h"
 #include "app/runner/snapshot.h"
@@ -99,7 +100,7 @@ NextBatch StreamBatches(ScriptStream& stream, const std::string& name) {
 }
 
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
-                       const std::string& outDir) {
+                       const std::string& outDir, HeadlessHost::AnnouncementListener listener) {
   for (const ScriptBatch& batch : batches) {
     if (!LineError(0, batch).empty()) {
       ReplayResult refused;
@@ -114,11 +115,11 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
         batch = batches[next++];
         return true;
       },
-      dataDir, outDir);
+      dataDir, outDir, std::move(listener));
 }
 
-ReplayResult RunReplay(const NextBatch& next, const std::string& dataDir,
-                       const std::string& outDir) {
+ReplayResult RunReplay(const NextBatch& next, const std::string& dataDir, const std::string& outDir,
+                       HeadlessHost::AnnouncementListener listener) {
   std::filesystem::create_directories(outDir);
   ResetEverything();
   SetStartDirectory(std::filesystem::absolute(dataDir).string());
@@ -159,6 +160,7 @@ ReplayResult RunReplay(const NextBatch& next, const std::string& dataDir,
       if (auto key = KeyForToken(token)) QueueKey(std::move(*key));
     }
   });
+  host.ListenToAnnouncements(std::move(listener));
   GameRunHooks hooks;
   hooks.atEnd = [&] {
     WriteSnapshot(outDir, "end");

@@ -9,6 +9,7 @@
 
 #include "app/key_script.h"
 #include "app/runner/script_input.h"
+#include "platform/headless/headless_host.h"
 
 // The batches of a script's lines, in order.
 std::vector<ScriptBatch> ParseScript(std::string_view text);
@@ -43,9 +44,11 @@ struct ReplayResult {
 // start directory and snapshots written to `outDir`, taking the script's batches as the game
 // asks for keys. Every piece of global state is reset first, so runs can follow one another in
 // one process. A script that stops the play ends it with kScriptFaultStatus and no snapshot.
-ReplayResult RunReplay(const NextBatch& next, const std::string& dataDir,
-                       const std::string& outDir);
+// `listener`, when set, hears every announcement with its virtual time.
+ReplayResult RunReplay(const NextBatch& next, const std::string& dataDir, const std::string& outDir,
+                       HeadlessHost::AnnouncementListener listener = nullptr);
 // The same for batches in memory; a batch holding a token that is neither a key nor a snap
 // gives kScriptFaultStatus without running the game.
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
-                       const std::string& outDir);
+                       const std::string& outDir,
+                       HeadlessHost::AnnouncementListener listener = nullptr);
