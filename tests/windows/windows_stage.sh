@@ -120,9 +120,11 @@ replay_both() {
 
 # -- Every recorded play in the tree, on the shipped data.
 step=$SECONDS
+# (The .announce.txt files beside them are the runner's transcripts of them, not plays.)
 while IFS= read -r play; do
   replay_both "$(basename "$play" .txt)" "$root/$play" "$root/data"
-done < <(git -C "$root" ls-files -- 'tests/play/*.txt' 'tests/windows/plays/*.txt')
+done < <(git -C "$root" ls-files -- 'tests/play/*.txt' 'tests/windows/plays/*.txt' |
+         grep -v '\.announce\.txt$')
 echo "windows: the recorded plays took $(seconds "$step")"
 
 # -- A data folder with a space and non-ASCII letters, its maps with CR LF pairs (as shipped)

@@ -1,15 +1,20 @@
-// glimmerbrand-replay [--data DIR] [--out DIR] [--hash] SCRIPT: plays a key script (a file, a
-// pipe, or standard input for "-") through the game on the headless host, writing the snapshots
-// the script asks for, then `final` (the script ran out) or `end` (the game ended by itself), and
-// exits with the game's status.
+// glimmerbrand-replay [--data DIR] [--out DIR] [--hash] [--announce FILE] SCRIPT: plays a key
+// script (a file, a pipe, or standard input for "-") through the game on the headless host, writing
+// the snapshots the script asks for, then `final` (the script ran out) or `end` (the game ended by
+// itself), and exits with the game's status. --announce writes the interface's announcements as a
+// transcript.
+#include <csignal>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/runner/replay.h"
 #include "app/runner/script_input.h"
+#include "app/runner/transcript.h"
+#include "platform/error_line.h"
 #include "platform/regular_file.h"
 #include "platform/utf8_path.h"
 
@@ -21,6 +26,7 @@ struct Options {
   std::string dataDir = ".";
   std::string outDir = ".";
   bool hash = false;
+  std::string announceFile;  // empty: no transcript; "-": standard output
   std::string script;
 };
 
@@ -33,6 +39,10 @@ void DescribeOptions(CLI::App& app, Options& options) {
       ->type_name("DIR");
   app.add_flag("--hash", options.hash,
                "Print the hash of the last frame and palette, as the window program does");
+  app.add_option("--announce", options.announceFile,
+                 "Write every text the game shows, one line each after its virtual time, to FILE "
+                 "(- for standard output)")
+      ->type_name("FILE");
   app.add_option("SCRIPT", options.script, "The key script to play (- for standard input)")
       ->type_name("")
       ->required();
@@ -47,17 +57,49 @@ std::string DataDirProblem(const std::string& dir) {
   const std::filesystem::file_status status = std::filesystem::status(PathFromUtf8(dir), error);
   if (!error && std::filesystem::is_directory(status)) return "";
   if (!error) error = std::make_error_code(std::errc::not_a_directory);
-  return "cannot use --data " + dir + ": " + error.message();
+  return "cannot use --data " + EscapeNonPrintable(dir) + ": " + error.message();
 }
 
 // Empty when the snapshots can be written into `dir` (made when missing); else why not.
 std::string OutDirProblem(const std::string& dir) {
   std::error_code error;
   std::filesystem::create_directories(PathFromUtf8(dir), error);
-  if (error) return "cannot use --out " + dir + ": " + error.message();
+  if (error) return "cannot use --out " + EscapeNonPrintable(dir) + ": " + error.message();
   const std::string refused = WriteIntoProblem(dir);
-  return refused.empty() ? "" : "cannot use --out " + dir + ": " + refused;
+  return refused.empty() ? "" : "cannot use --out " + EscapeNonPrintable(dir) + ": " + refused;
 }
+
+// Where the transcript goes: standard output, a file opened now, or nowhere.
+class Transcript {
+ public:
+  // Empty when `path` can be written (or is empty or "-"); else why not.
+  std::string Open(const std::string& path) {
+    path_ = path;
+    if (path.empty() || path == "-") return "";
+    file_.open(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
+    if (file_) return "";
+    return "cannot use --announce " + path + ": " +
+           std::error_code(errno, std::generic_category()).message();
+  }
+  HeadlessHost::AnnouncementListener Listener() {
+    if (path_.empty()) return nullptr;
+    std::ostream& out = path_ == "-" ? std::cout : file_;
+    return [&out](int64_t nanos, std::string_view text, AnnounceKind kind) {
+      out << TranscriptLine(nanos, text, kind);
+    };
+  }
+  // False when a line could not be written.
+  bool Finish() {
+    std::ostream& out = path_ == "-" ? std::cout : file_;
+    if (path_.empty()) return true;
+    out.flush();
+    return !out.fail();
+  }
+
+ private:
+  std::string path_;
+  std::ofstream file_;
+};
 
 }  // namespace
 
@@ -66,22 +108,45 @@ int main(int argc, char** argv) {
   CLI::App app("Plays a key script through Glimmerbrand without a window.", "glimmerbrand-replay");
   DescribeOptions(app, options);
   if (const auto end = ParseCommandLine(app, argc, argv)) return Finish(*end);
+    // A reader of standard output that goes away must not end the run unsaid: the write fails (as
+    // it always does on Windows, which has no SIGPIPE).
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   for (const std::string& problem :
        {DataDirProblem(options.dataDir), OutDirProblem(options.outDir)}) {
     if (!problem.empty()) return Finish(FileError(app, problem));
   }
-  std::string text, problem;
-  if (!ReadScriptFile(options.script, text, problem)) return Finish(FileError(app, problem));
-  if (const std::string error = ScriptError(text); !error.empty()) {
-    std::cerr << options.script << ": " << error << "\n";
-    return kUsageStatus;
+  Transcript transcript;
+  if (const std::string problem = transcript.Open(options.announceFile); !problem.empty()) {
+    return Finish(FileError(app, problem));
+  }
+  ScriptStream script;
+  std::string problem;
+  if (!script.Open(options.script, problem)) return Finish(FileError(app, problem));
+  // A script that can be read twice is checked whole before the game starts, so a typo on its
+  // last line costs no play; a stream is checked a line at a time as it plays.
+  const std::string name = options.script == "-" ? "standard input" : options.script;
+  if (script.Rewind()) {
+    if (const std::string error = CheckScript(script, name); !error.empty()) {
+      std::cerr << error << "\n";
+      return kUsageStatus;
+    }
+    script.Rewind();
   }
   try {
-    const ReplayResult result = RunReplay(ParseScript(text), options.dataDir, options.outDir);
-    std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
-    return result.status;
+    const ReplayResult result = RunReplay(StreamBatches(script, name), options.dataDir,
+                                          options.outDir, transcript.Listener());
+    if (!result.problem.empty()) std::cerr << result.problem << "\n";
+    if (!transcript.Finish()) {
+      std::cerr << "glimmerbrand-replay: the transcript "
+                << EscapeNonPrintable(options.announceFile) << " is incomplete\n";
+      return kRunnerFailureStatus;
+    }
+    std::cout << result.console << (options.hash ? result.hashLine : "");
+    return StatusAfterOutput(app.get_name(), result.status);
   } catch (const std::exception& failure) {
-    std::cerr << "glimmerbrand-replay: " << failure.what() << "\n";
+    std::cerr << "glimmerbrand-replay: " << EscapeNonPrintable(failure.what()) << "\n";
     return kRunnerFailureStatus;
   }
 }

@@ -86,12 +86,13 @@ int RunWindowProgram(int argc, const char* const* argv) {
                 .squarePixels = options.squarePixels,
                 .iconSize = icon ? icon->size : 0,
                 .iconRgba = icon ? std::move(icon->rgba) : std::vector<uint8_t>()});
+  if (options.speak) host.StartSpeech();
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);
   if (recording) {
     std::cout << "recorded play: " << EscapeNonPrintable(options.recordFile) << "\n";
   }
   if (options.hash || !options.recordFile.empty()) std::cout << hashLine;
-  std::cout << std::flush;
-  return recording ? recording->Finish(status) : status;
+  const int printed = StatusAfterOutput("glimmerbrand", status);
+  return recording ? recording->Finish(printed) : printed;
 }

@@ -108,6 +108,26 @@ long ReadBlock(int fd, size_t most, std::string& bytes, std::string& reason) {
   return got;
 }
 
+long ReadBlockAt(int fd, int64_t offset, size_t most, std::string& bytes, std::string& reason) {
+  // The offset goes with the read itself; Windows moves the file's position past what it read
+  // even so, which no reader of these files relies on: each names its own offset.
+  bytes.resize(most);
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(static_cast<uint64_t>(offset) & 0xFFFFFFFFu);
+  at.OffsetHigh = static_cast<DWORD>(static_cast<uint64_t>(offset) >> 32);
+  DWORD got = 0;
+  const DWORD size = most > 1u << 30 ? 1u << 30 : static_cast<DWORD>(most);
+  if (!ReadFile(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), bytes.data(), size, &got, &at)) {
+    const DWORD error = GetLastError();
+    bytes.clear();
+    if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) return 0;
+    reason = SystemMessage(error);
+    return -1;
+  }
+  bytes.resize(got);
+  return static_cast<long>(got);
+}
+
 FileRead ReadRegularFile(const std::string& path, size_t limit) {
   FileDescriptor file;
   FileRead result;
