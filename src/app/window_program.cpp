@@ -16,6 +16,7 @@
 #include "app/play_recorder.h"
 #include "app/start_directory.h"
 #include "app/window_options.h"
+#include "app/window_settings.h"
 #include "platform/error_line.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_desktop.h"
@@ -24,13 +25,23 @@
 
 namespace {
 
-// Runs the game in `host` until it ends; gives its status and the hash of its last frame.
-int PlayInWindow(SdlHost& host, std::string& hashLine) {
+// Runs the game in `host` until it ends; gives its status and the hash of its last frame. The
+// settings changed in play are saved when the settings screen closes and when the game ends.
+int PlayInWindow(SdlHost& host, RunSettings& settings, std::string& hashLine) {
+  host.UseSettings(settings.InForce(), [&settings](const Settings& now) { settings.Save(now); });
   // The game's own end returns the display to the console after this; the frame shown last is
   // the one before.
   GameRunHooks hooks;
-  hooks.open = [&] { host.OpenWindow(); };
+  bool opened = false;
+  hooks.open = [&] {
+    host.OpenWindow();
+    settings.Started(host.CurrentSettings());
+    opened = true;
+  };
   hooks.atEnd = [&] { hashLine = DisplayHashLine(); };
+  hooks.afterEnd = [&] {
+    if (opened) settings.Save(host.CurrentSettings());
+  };
   const GameRun run = RunGame(host, hooks);
   if (!run.started) {
     hashLine.clear();  // no window, no frame: the display error says why
@@ -61,6 +72,11 @@ int RunWindowProgram(int argc, const char* const* argv) {
   const ParsedWindowOptions parsed = ParseWindowOptions(argc, argv);
   if (parsed.end) return Finish(*parsed.end);
   const WindowOptions& options = parsed.options;
+  RunSettings settings(options);
+  if (options.settings) {
+    std::cout << settings.Report() << std::flush;
+    return 0;
+  }
 
   // A reader of standard output that goes away (the hash line, a screenshot's path) must not
   // end the game: the write fails instead.
@@ -94,8 +110,9 @@ int RunWindowProgram(int argc, const char* const* argv) {
     OnKeyRead = [&](const std::string& key) { recorder->KeyRead(key); };
   }
 
-  // The desktop is asked only now, and only when a size was asked for.
-  if (options.scale > 1) {
+  // The desktop is asked only now, and only when a size was asked for on the command line (a
+  // scale from the settings file that does not fit is the window system's to shrink).
+  if (options.given.scale && options.scale > 1) {
     const int largest = LargestWindowScale(options.squarePixels);
     if (largest > 0 && options.scale > largest) {
       if (recordFile) recordFile->Abandon();
@@ -105,12 +122,10 @@ int RunWindowProgram(int argc, const char* const* argv) {
     }
   }
 
-  SdlHost host({.fullscreen = options.fullscreen,
-                .scale = options.scale,
-                .integerScale = options.integerScale,
-                .squarePixels = options.squarePixels});
+  SdlHost host(settings.VideoOptions());
+  host.SetMappingFiles(settings.MappingFiles());
   std::string hashLine;
-  const int status = PlayInWindow(host, hashLine);
+  const int status = PlayInWindow(host, settings, hashLine);
   OnKeyRead = nullptr;
   if (!options.recordFile.empty()) {
     std::cout << "recorded play: " << EscapeNonPrintable(options.recordFile) << "\n";
