@@ -16,7 +16,7 @@ constexpr uint8_t kCursorColour = 253, kPanelColour = 254, kTextColour = 255;
 constexpr int kGlyph = 8;
 // The panel: whole character cells, from column 1 to 38 and row 2 to 22 of the 40x25 grid.
 constexpr int kLeft = 1, kTop = 2, kColumns = 38, kRows = 21;
-constexpr int kLabelWidth = 16, kKeysWidth = 11, kPadWidth = 8;
+constexpr int kLabelWidth = 11, kKeysWidth = 16, kPadWidth = 8;
 
 // The nearest of the entries below kCursorColour to `colour`: where the game uses one of the
 // screen's own entries beside the panel.

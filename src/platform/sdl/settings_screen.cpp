@@ -129,7 +129,7 @@ std::vector<SettingsScreen::Row> SettingsScreen::Rows() const {
       {"Fullscreen", OnOff(w.fullscreen), "", false, 0},
       {"Scale", w.scale == 0 ? "auto" : std::to_string(w.scale) + "x", "", false, 0},
       {"Aspect", w.squarePixels ? "square" : "4:3", "", false, 0},
-      {"Whole multiples", OnOff(w.integerScale), "", false, 0},
+      {"Integer", OnOff(w.integerScale), "", false, 0},
   };
   for (GameInput input : AllInputs()) {
     const int i = static_cast<int>(input);
