@@ -89,6 +89,9 @@ key_then_settle F1 screen
 [ "$(percent_of "$OUT/screen.png" 000055)" -ge 40 ] || fail "no settings panel (see $OUT/screen.png)"
 [ "$(pixels_of "$OUT/screen.png" FFFFFF)" -ge 2000 ] || fail "no text on the panel"
 [ "$(pixels_of "$OUT/screen.png" FFFF55)" -ge 200 ] || fail "no cursor row on the panel"
+# Open, the screen waits without spinning: its CPU over two seconds is printed.
+ticks=$(cpu_ticks); sleep 2; ticks=$(( $(cpu_ticks) - ticks ))
+echo "the settings screen open for 2 s used $(( ticks * 1000 / $(getconf CLK_TCK) )) ms of CPU"
 # Down to Left, Enter, then the key A: left is A from now on.
 press Down Down Down Down Down Down
 key_then_settle Return screen_press_a_key
