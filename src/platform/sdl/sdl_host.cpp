@@ -288,6 +288,7 @@ bool SdlHost::SettingsEvent(SettingsScreen& screen, const SDL_Event& event) {
     default: break;
   }
   if (outcome == SettingsScreen::Outcome::Changed) {
+    settings_ = screen.Current();  // kept even if the game is ended from the screen
     const WindowSettings& w = screen.Current().window;
     SdlVideoOptions choices = video_.Choices();
     choices.fullscreen = w.fullscreen;

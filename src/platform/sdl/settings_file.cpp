@@ -6,11 +6,14 @@
 #include <toml++/toml.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/error_line.h"
 #include "platform/regular_file.h"
@@ -26,10 +29,18 @@ class FieldReader {
 
   void Problem(const toml::node& node, const std::string& field, const std::string& what,
                const std::string& fallback) {
-    read_.problems.push_back("glimmerbrand: " + EscapeNonPrintable(path_) + ":" +
-                             std::to_string(node.source().begin.line) + ": " + field + ": " + what +
-                             "; " + fallback);
+    const auto line = static_cast<int>(node.source().begin.line);
+    problems_.push_back({line, "glimmerbrand: " + EscapeNonPrintable(path_) + ":" +
+                                   std::to_string(line) + ": " + field + ": " + what + "; " +
+                                   fallback});
     read_.writable = false;
+  }
+
+  // The problems noted, in the file's order, into the settings read.
+  void Finish() {
+    std::stable_sort(problems_.begin(), problems_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [line, text] : problems_) read_.problems.push_back(std::move(text));
   }
 
   void Bool(const toml::table& table, const char* table_name, const char* name, bool& value) {
@@ -127,6 +138,7 @@ class FieldReader {
 
   const std::string& path_;
   SettingsRead& read_;
+  std::vector<std::pair<int, std::string>> problems_;
 };
 
 void ReadWindow(FieldReader& reader, const toml::table& table, WindowSettings& w) {
@@ -206,6 +218,7 @@ SettingsRead ParseSettings(const std::string& path, const std::string& text) {
   }
   FieldReader reader(path, read);
   ReadDocument(reader, root, read.settings);
+  reader.Finish();
   return read;
 }
 
@@ -270,6 +283,7 @@ std::string WriteSettingsFile(const std::string& path, const Settings& settings)
   const std::string text =
       "# Glimmerbrand's window settings, saved when they change in play; see glimmerbrand(6).\n\n" +
       SettingsText(settings);
+  ::unlink(staged.c_str());  // left by a run of the same number that crashed mid-write
   if (!WriteNewFile(staged, text) || std::rename(staged.c_str(), path.c_str()) != 0) {
     const std::string why = std::strerror(errno);
     ::unlink(staged.c_str());
