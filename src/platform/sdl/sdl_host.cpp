@@ -12,14 +12,15 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/error_line.h"
+#include "platform/kit/steady_clock.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window_loss.h"
 #include "platform/sdl/settings_overlay.h"
 #include "platform/sdl/settings_screen.h"
-#include "platform/steady_clock.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ std::string DisplaysTried() {
 
 }  // namespace
 
-SdlHost::SdlHost(SdlVideoOptions options) : startTicks_(SteadyNanos()), video_(options) {
+SdlHost::SdlHost(SdlVideoOptions options) : startTicks_(SteadyNanos()), video_(std::move(options)) {
   // Ctrl+C in the terminal ends the program from the next wait, through the game's normal exit.
   struct sigaction action {};
   action.sa_handler = OnInterrupt;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_repeat.h"
+#include "platform/kit/key_repeat.h"
 #include "platform/sdl/sdl_bindings.h"
 
 union SDL_Event;

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/kit/shown_picture.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_present_surface.h"
 #include "platform/sdl/sdl_present_texture.h"
-#include "platform/shown_picture.h"
 
 // How the window shows the picture, chosen by the window program before the window opens.
 struct SdlVideoOptions {
@@ -20,13 +22,17 @@ struct SdlVideoOptions {
   bool squarePixels = false;  // no 4:3 correction: each pixel square; the unit is 320x200, not
                               // 320x240
   int width = 0, height = 0;  // with scale 0, the window's size when given (the last one kept)
+  // The window's icon, iconSize pixels square, 4 bytes a pixel (red, green, blue, alpha) row by
+  // row; without pixels the window has none.
+  int iconSize = 0;
+  std::vector<uint8_t> iconRgba{};
 };
 
 struct OverlayPicture;
 
 class SdlVideo {
  public:
-  explicit SdlVideo(SdlVideoOptions options) : options_(options) {}
+  explicit SdlVideo(SdlVideoOptions options) : options_(std::move(options)) {}
 
   // Opens the window and its present path; false when SDL could not make the window or its
   // renderer (SDL_GetError says why).
@@ -81,7 +87,7 @@ class SdlVideo {
             const ShownPicture::Change& change, const PictureFit& fit);
   // How the active picture fills the window, as the options ask.
   PictureFit Fit(const ActivePicture& picture) const;
-  // The game's icon on the window, drawn from the data directory's pictures.
+  // The icon the options hand over, on the window.
   void SetIcon();
 
   // The window's size for `scale` times the unit of the current aspect.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/settings_screen.h"
-#include "platform/shown_picture.h"
+#include "platform/kit/shown_picture.h"
 
 struct OverlayPicture {
   std::vector<uint8_t> pixels;  // kFrameWidth x kFrameHeight

@@ -1,0 +1,90 @@
+// glimmerbrand-replay [--data DIR] [--out DIR] [--hash] SCRIPT: plays a key script (a file, a
+// pipe, or standard input for "-") through the game on the headless host, writing the snapshots
+// the script asks for, then `final` (the script ran out) or `end` (the game ended by itself), and
+// exits with the game's status.
+#include <unistd.h>
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/runner/replay.h"
+#include "app/runner/script_input.h"
+
+namespace {
+
+constexpr int kRunnerFailureStatus = 3;
+
+struct Options {
+  std::string dataDir = ".";
+  std::string outDir = ".";
+  bool hash = false;
+  std::string script;
+};
+
+void DescribeOptions(CLI::App& app, Options& options) {
+  SetUpCommandLine(app);
+  app.add_option("--data", options.dataDir, "Start the game in DIR, its data directory (default .)")
+      ->type_name("DIR");
+  app.add_option("--out", options.outDir,
+                 "Write the snapshots into DIR, made if missing (default .)")
+      ->type_name("DIR");
+  app.add_flag("--hash", options.hash,
+               "Print the hash of the last frame and palette, as the window program does");
+  app.add_option("SCRIPT", options.script, "The key script to play (- for standard input)")
+      ->type_name("")
+      ->required();
+  app.footer(
+      "Script lines are batches of tokens: keys (up down left right esc space enter f1, a "
+      "character, char:N, scan:N), snap:NAME and idle:N; see the README.");
+}
+
+// Empty when the game can start in `dir`; else why not.
+std::string DataDirProblem(const std::string& dir) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(dir, error);
+  if (!error && std::filesystem::is_directory(status)) return "";
+  if (!error) error = std::make_error_code(std::errc::not_a_directory);
+  return "cannot use --data " + dir + ": " + error.message();
+}
+
+// Empty when the snapshots can be written into `dir` (made when missing); else why not.
+std::string OutDirProblem(const std::string& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) return "cannot use --out " + dir + ": " + error.message();
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    return "cannot use --out " + dir + ": " +
+           std::error_code(errno, std::generic_category()).message();
+  }
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  CLI::App app("Plays a key script through Glimmerbrand without a window.", "glimmerbrand-replay");
+  DescribeOptions(app, options);
+  if (const auto end = ParseCommandLine(app, argc, argv)) return Finish(*end);
+  for (const std::string& problem :
+       {DataDirProblem(options.dataDir), OutDirProblem(options.outDir)}) {
+    if (!problem.empty()) return Finish(FileError(app, problem));
+  }
+  std::string text, problem;
+  if (!ReadScriptFile(options.script, text, problem)) return Finish(FileError(app, problem));
+  if (const std::string error = ScriptError(text); !error.empty()) {
+    std::cerr << options.script << ": " << error << "\n";
+    return kUsageStatus;
+  }
+  try {
+    const ReplayResult result = RunReplay(ParseScript(text), options.dataDir, options.outDir);
+    std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
+    return result.status;
+  } catch (const std::exception& failure) {
+    std::cerr << "glimmerbrand-replay: " << failure.what() << "\n";
+    return kRunnerFailureStatus;
+  }
+}
