@@ -80,7 +80,8 @@ std::vector<std::string> RunSettings::MappingFiles() const {
                         ? named.string()
                         : (std::filesystem::path(folder_) / named).string());
   }
-  const std::string beside = MappingsBesideSettings(folder_);
+  // The community's file of mappings, by its usual name, beside the settings.
+  const std::string beside = FileInFolder(folder_, "gamecontrollerdb.txt");
   std::error_code error;
   if (!beside.empty() && std::filesystem::is_regular_file(beside, error)) {
     files.push_back(beside);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/settings_screen.h"
 #include "platform/kit/shown_picture.h"
+#include "platform/sdl/settings_screen.h"
 
 struct OverlayPicture {
   std::vector<uint8_t> pixels;  // kFrameWidth x kFrameHeight

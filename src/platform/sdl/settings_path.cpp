@@ -29,9 +29,7 @@ std::string SettingsFolderOfEnvironment() {
                         std::getenv("APPDATA"));
 }
 
-namespace {
-
-std::string In(const std::string& folder, std::string_view name) {
+std::string FileInFolder(const std::string& folder, std::string_view name) {
   if (folder.empty()) return {};
 #ifdef _WIN32
   return folder + "\\" + std::string(name);
@@ -40,10 +38,6 @@ std::string In(const std::string& folder, std::string_view name) {
 #endif
 }
 
-}  // namespace
-
-std::string SettingsFileIn(const std::string& folder) { return In(folder, "settings.toml"); }
-
-std::string MappingsBesideSettings(const std::string& folder) {
-  return In(folder, "gamecontrollerdb.txt");
+std::string SettingsFileIn(const std::string& folder) {
+  return FileInFolder(folder, "settings.toml");
 }

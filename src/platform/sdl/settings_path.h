@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The settings folder from the environment's values (null when unset): on Windows
 // %APPDATA%\glimmerbrand; elsewhere $XDG_CONFIG_HOME/glimmerbrand when that is an absolute
@@ -11,7 +12,7 @@
 std::string SettingsFolder(const char* xdgConfigHome, const char* home, const char* appData);
 // The same from this process's environment.
 std::string SettingsFolderOfEnvironment();
+// The file `name` in `folder`; empty when the folder is.
+std::string FileInFolder(const std::string& folder, std::string_view name);
 // The settings file in `folder`: settings.toml; empty when the folder is.
 std::string SettingsFileIn(const std::string& folder);
-// The game-controller mappings kept beside the settings: gamecontrollerdb.txt.
-std::string MappingsBesideSettings(const std::string& folder);

@@ -42,7 +42,7 @@ TEST(SettingsFolder, FollowsTheXdgRules) {
     EXPECT_EQ(SettingsFolder(c.xdg, c.home, "C:\\Users\\brek\\AppData\\Roaming"), c.folder);
   }
   EXPECT_EQ(SettingsFileIn("/srv/conf/glimmerbrand"), "/srv/conf/glimmerbrand/settings.toml");
-  EXPECT_EQ(MappingsBesideSettings("/c/glimmerbrand"), "/c/glimmerbrand/gamecontrollerdb.txt");
+  EXPECT_EQ(FileInFolder("/c/glimmerbrand", "pads.txt"), "/c/glimmerbrand/pads.txt");
   EXPECT_EQ(SettingsFileIn(""), "");
 }
 
