@@ -106,8 +106,15 @@ key_then_settle a walked_by_a
 press Left
 settle left_arrow
 [ "$(taken left)" -eq 1 ] || fail "the arrow still gave left"
+# The screen's scale: Right on its row makes the window 1 x 320x240 at once, and it is kept.
+press F1 Down Right
+sleep 0.5
+press Escape
+settle scale1
+[ "$(size_of "$OUT/scale1.png")" = 320x240 ] || fail "scale 1 on the screen left $(size_of "$OUT/scale1.png")"
 grep -q "scan:59" "$OUT/play.txt" && fail "the game saw F1"
 end_game
+[ "$(field window scale)" = 1 ] || fail "the screen's scale was not saved: $(field window scale)"
 
 window_hash=$(grep '^frame hash: ' "$OUT/game.stdout")
 [ -n "$window_hash" ] || fail "the window program printed no frame hash"
