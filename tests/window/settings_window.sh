@@ -15,6 +15,13 @@ size_of() { echo "$(image_width "$1")x$(image_height "$1")"; }
 # field TABLE NAME: a field's value as saved.
 field() { awk -v table="[$1]" -v name="$2" '/^\[/ { in_table = $0 == table }
   in_table && $1 == name && $2 == "=" { sub(/^[^=]*= /, ""); print }' "$settings"; }
+# through_screen NAME: opens the settings screen and closes it again, keeping its picture as
+# OUT/NAME.png. The window's events come in order, so once the screen shows, every key before F1
+# has been taken in (nothing else on the virtual server shows Alt+Enter).
+through_screen() {
+  key_then_settle F1 "$1"
+  key_then_settle Escape "$1_closed"
+}
 end_game() {
   kill -INT "$GAME_PID"
   wait_exit 10
@@ -34,6 +41,7 @@ settle first
 xdotool windowsize "$WIN" 800 600
 sleep 0.5
 settle resized
+through_screen resized_screen
 [ "$(size_of "$OUT/resized.png")" = 800x600 ] || fail "the window was not resized"
 end_game
 [ -f "$settings" ] || fail "the resized window was not saved in $settings"
@@ -56,7 +64,7 @@ cmp -s "$settings" "$OUT/after_resize.toml" || fail "a run with --scale changed 
 start_game
 settle windowed
 press alt+Return
-sleep 0.5
+through_screen fullscreen_on
 end_game
 [ "$(field window fullscreen)" = true ] || fail "Alt+Enter was not saved: fullscreen = $(field window fullscreen)"
 "$GAME" --settings >"$OUT/settings.stdout" 2>"$OUT/settings.stderr" </dev/null ||
@@ -67,8 +75,11 @@ grep -qx "fullscreen = true" "$OUT/settings.stdout" || fail "--settings does not
 # picture keeps its size; that the window opened fullscreen shows in Alt+Enter now leaving it.
 start_game
 settle fullscreen
+through_screen fullscreen_at_start
 press alt+Return
-sleep 0.5
+through_screen fullscreen_off
+same_picture "$OUT/fullscreen_at_start.png" "$OUT/fullscreen_off.png" &&
+  fail "the screen shows the same before and after Alt+Enter"
 end_game
 [ "$(field window fullscreen)" = false ] || fail "the window did not open fullscreen, or leaving it was not saved"
 
@@ -107,10 +118,10 @@ press Left
 settle left_arrow
 [ "$(taken left)" -eq 1 ] || fail "the arrow still gave left"
 # The screen's scale: Right on its row makes the window 1 x 320x240 at once, and it is kept.
-press F1 Down Right
+key_then_settle F1 scale_screen
+press Down Right
 sleep 0.5
-press Escape
-settle scale1
+key_then_settle Escape scale1
 [ "$(size_of "$OUT/scale1.png")" = 320x240 ] || fail "scale 1 on the screen left $(size_of "$OUT/scale1.png")"
 grep -q "scan:59" "$OUT/play.txt" && fail "the game saw F1"
 end_game
