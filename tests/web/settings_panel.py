@@ -36,6 +36,13 @@ def box(page):
                          ".getBoundingClientRect(); return [r.width, r.height]; })()")
 
 
+def close_panel(page):
+    """Close, then the keys are the game's again: the focus on no button of the page."""
+    click(page, "#settings-close")
+    page.wait_for("!document.getElementById('settings-panel').open"
+                  " && document.activeElement === document.body", what="the panel to close")
+
+
 def rebind_right_to_d(page, out):
     size = page.evaluate("(() => { const r = document.getElementById('settings-open')"
                          ".getBoundingClientRect(); return [r.width, r.height]; })()")
@@ -58,10 +65,40 @@ def rebind_right_to_d(page, out):
     check(page.text("settings-keys-right") == "D",
           "right is bound to %r" % page.text("settings-keys-right"))
     page.screenshot(os.path.join(out, "panel.png"))
-    click(page, "#settings-close")
-    page.wait_for("!document.getElementById('settings-panel').open", what="the panel to close")
+    close_panel(page)
     stored = page.evaluate("JSON.parse(localStorage.getItem('glimmerbrand.settings')).keys.right")
     check(stored == ["KeyD"], "localStorage holds %r for right" % stored)
+
+
+def tab_to(page, selector, most=40):
+    """Presses Tab until `selector` has the focus: it is reachable by keyboard."""
+    for _ in range(most):
+        if page.evaluate("document.activeElement === document.querySelector(%r)" % selector):
+            return
+        for kind in ("rawKeyDown", "keyUp"):
+            page.call("Input.dispatchKeyEvent", type=kind, key="Tab", code="Tab",
+                      windowsVirtualKeyCode=9, nativeVirtualKeyCode=9)
+    webtest.fail("Tab never reached %s" % selector)
+
+
+def by_keyboard(page):
+    """The panel by keyboard alone: Enter on the Settings button (no key for the game), Tab to
+    Up's Change, Enter, W; Escape closes the panel."""
+    polls = page.polls()
+    page.evaluate("document.getElementById('settings-open').focus()")
+    page.press("enter")
+    page.wait_for("document.getElementById('settings-panel').open", what="Enter to open the panel")
+    tab_to(page, "[data-input='up']")
+    page.press("enter")
+    check("Press a key for Up" in page.text("settings-hint"), "Enter on Change waits for no key")
+    page.press("w")
+    check(page.text("settings-keys-up") == "W", "up is bound to %r" % page.text("settings-keys-up"))
+    page.press("esc")
+    page.wait_for("!document.getElementById('settings-panel').open", what="Escape to close it")
+    check("enter" not in recording(page).split() and page.polls() >= polls,
+          "the keys used in the panel reached the game")
+    # Closed, the keys are the game's again: the focus is on no button of the page.
+    page.wait_for("document.activeElement === document.body", what="the focus to leave the panel")
 
 
 def walk_by_d(page, what):
@@ -107,11 +144,12 @@ def main():
     with browser.Browser(args.site) as page:
         page.open()
         rebind_right_to_d(page, args.out)
+        by_keyboard(page)
         walk_by_d(page, "after the panel")
         page.open()  # a reload: the binding is the page's own, kept in localStorage
         click(page, "#settings-open")
         check(page.text("settings-keys-right") == "D", "the reload forgot the binding")
-        click(page, "#settings-close")
+        close_panel(page)
         walk_by_d(page, "after a reload")
         scaling(page, args.out)
     print("ok: Right rebound to D through the panel walks, the arrow does not, and a reload"
