@@ -60,6 +60,18 @@ settle scale2
 end_game
 cmp -s "$settings" "$OUT/after_resize.toml" || fail "a run with --scale changed the file"
 
+# A saved scale larger than this desktop (1280x1024 holds 4 x 320x240) opens at the largest
+# that fits, and the file keeps its own.
+cp "$settings" "$OUT/before_big.toml"
+sed -i 's/^scale = .*/scale = 6/' "$settings"
+cp "$settings" "$OUT/big.toml"
+start_game
+settle big_scale
+[ "$(size_of "$OUT/big_scale.png")" = 1280x960 ] || fail "scale 6 opened $(size_of "$OUT/big_scale.png")"
+end_game
+cmp -s "$settings" "$OUT/big.toml" || fail "the shrunk scale was saved over the file's"
+cp "$OUT/before_big.toml" "$settings"
+
 # Alt+Enter is remembered, and --settings prints what is in force.
 start_game
 settle windowed

@@ -4,6 +4,7 @@
 // comparison: with --hash, or beside the recording's path with --record.
 #include "app/window/window_program.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -76,7 +77,7 @@ int RunWindowProgram(int argc, const char* const* argv) {
     return Finish(WindowFileError(problem));
   }
   // The desktop is asked only now, and only when a size was asked for on the command line (a
-  // scale from the settings file that does not fit is the window system's to shrink).
+  // scale from the settings file that does not fit is shrunk below, for this run only).
   if (options.given.scale && options.scale > 1) {
     const int largest = LargestWindowScale(options.squarePixels);
     if (largest > 0 && options.scale > largest) {
@@ -95,6 +96,11 @@ int RunWindowProgram(int argc, const char* const* argv) {
   // icons are drawn from the installed data; without them the window goes without.
   std::optional<IconImage> icon = IconFromData(".", kWindowIconSize);
   SdlVideoOptions video = settings.VideoOptions();
+  if (!options.given.scale && video.scale > 1) {
+    // The settings may come from a larger desktop: the largest that fits this one, this time.
+    const int largest = LargestWindowScale(video.squarePixels);
+    if (largest > 0) video.scale = std::min(video.scale, largest);
+  }
   video.iconSize = icon ? icon->size : 0;
   video.iconRgba = icon ? std::move(icon->rgba) : std::vector<uint8_t>();
   SdlHost host(std::move(video));
