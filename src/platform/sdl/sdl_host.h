@@ -19,6 +19,7 @@
 #include "platform/sdl/settings.h"
 
 union SDL_Event;
+class SettingsScreen;
 
 class SdlHost : public Host {
  public:
@@ -69,7 +70,7 @@ class SdlHost : public Host {
   // in the wait it was in meanwhile and sees none of the keys.
   void RunSettingsScreen();
   // Hands one event to the open settings screen; true when it closed.
-  bool SettingsEvent(class SettingsScreen& screen, const SDL_Event& event);
+  bool SettingsEvent(SettingsScreen& screen, const SDL_Event& event);
 
   int64_t startTicks_ = 0;
   SdlVideo video_;
