@@ -69,7 +69,7 @@ SdlInput::WindowKey SdlInput::HandlePadEvent(const SDL_Event& event, int64_t now
       break;
     case SDL_CONTROLLERBUTTONDOWN: {
       const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
-      if (button == SDL_CONTROLLER_BUTTON_BACK) return WindowKey::Settings;
+      if (button == SDL_CONTROLLER_BUTTON_BACK) return WindowKey::PadSettings;
       if (const std::optional<GameInput> input = bindings_.ButtonInput(button)) {
         PressKey(PadSource(event.cbutton.which, button), InputKey(*input), now);
       }

@@ -217,7 +217,8 @@ void SdlHost::HandleWindowKey(SdlInput::WindowKey key) {
   switch (key) {
     case SdlInput::WindowKey::ToggleFullscreen: video_.ToggleFullscreen(); break;
     case SdlInput::WindowKey::Screenshot: TakeScreenshot(video_.Shown()); break;
-    case SdlInput::WindowKey::Settings: RunSettingsScreen(); break;
+    case SdlInput::WindowKey::Settings: RunSettingsScreen(false); break;
+    case SdlInput::WindowKey::PadSettings: RunSettingsScreen(true); break;
     case SdlInput::WindowKey::None: break;
   }
 }
@@ -240,8 +241,8 @@ Settings SdlHost::CurrentSettings() const {
   return current;
 }
 
-void SdlHost::RunSettingsScreen() {
-  SettingsScreen screen(CurrentSettings());
+void SdlHost::RunSettingsScreen(bool byPad) {
+  SettingsScreen screen(CurrentSettings(), byPad);
   input_.FocusLost();  // a held direction stops repeating
   OverlayPicture overlay;
   // However the screen ends (closed, or the window closed), the game's picture comes back.

@@ -68,7 +68,7 @@ class SdlHost : public Host {
   void HandleWindowKey(SdlInput::WindowKey key);
   // The settings screen (F1, a pad's Back), over the picture, until it closes: the game stays
   // in the wait it was in meanwhile and sees none of the keys.
-  void RunSettingsScreen();
+  void RunSettingsScreen(bool byPad);
   // Hands one event to the open settings screen; true when it closed.
   bool SettingsEvent(SettingsScreen& screen, const SDL_Event& event);
 

@@ -19,8 +19,9 @@ struct _SDL_GameController;
 
 class SdlInput {
  public:
-  // The keys the window keeps for itself; the game never sees them.
-  enum class WindowKey { None, ToggleFullscreen, Screenshot, Settings };
+  // The keys the window keeps for itself; the game never sees them. The settings screen opens by
+  // F1 (Settings) or a pad's Back (PadSettings), whose buttons its help then names.
+  enum class WindowKey { None, ToggleFullscreen, Screenshot, Settings, PadSettings };
 
   // The keys and buttons each input is bound to from now on.
   void SetBindings(const Settings& settings);

@@ -101,6 +101,6 @@ OverlayPicture ComposeSettingsOverlay(const SettingsScreen& screen, const Active
     }
     ++row;
   }
-  DrawText(out, text, kTop + kRows - 1, screen.Hint(), kTextColour, kColumns - 2);
+  DrawText(out, text, kTop + kRows - 1, screen.Hint(), kTextColour, kColumns - 1);
   return out;
 }

@@ -22,6 +22,7 @@ std::string Capitalised(std::string_view name) {
 
 SettingsScreen::Outcome SettingsScreen::Key(SDL_Keycode key) {
   if (capturing_) return CaptureKey(key);
+  byPad_ = false;
   switch (key) {
     case SDLK_UP:
     case SDLK_KP_8: return Move(-1);
@@ -42,6 +43,7 @@ SettingsScreen::Outcome SettingsScreen::Key(SDL_Keycode key) {
 
 SettingsScreen::Outcome SettingsScreen::Button(SDL_GameControllerButton button) {
   if (capturing_) return CaptureButton(button);
+  byPad_ = true;
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return Move(-1);
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Move(1);
@@ -145,8 +147,9 @@ std::vector<SettingsScreen::Row> SettingsScreen::Rows() const {
 
 std::string SettingsScreen::Hint() const {
   if (capturing_) {
-    const std::string what = column_ == 0 ? "Press a key" : "Press a button";
-    return what + " for " + Capitalised(InputName(InputAt())) + " (Esc cancels)";
+    const std::string what =
+        column_ == 0 ? ": press a key, Esc cancels" : ": press a button, Back cancels";
+    return Capitalised(InputName(InputAt())) + what;
   }
-  return "Arrows move, Enter sets, Esc closes";
+  return byPad_ ? "D-pad moves, A sets, B closes" : "Arrows move, Enter sets, Esc closes";
 }

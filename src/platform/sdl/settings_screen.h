@@ -13,7 +13,8 @@
 
 class SettingsScreen {
  public:
-  explicit SettingsScreen(Settings settings) : settings_(std::move(settings)) {}
+  explicit SettingsScreen(Settings settings, bool byPad = false)
+      : settings_(std::move(settings)), byPad_(byPad) {}
 
   enum class Outcome { Nothing, Changed, Close };
   // A key went down (SDL's key code, not the bindings'): moves, changes, captures or closes.
@@ -33,7 +34,8 @@ class SettingsScreen {
     int column = 0;  // 0: the keys (or the value), 1: the pad buttons
   };
   std::vector<Row> Rows() const;
-  // The help line under the rows: how to move, or what is being waited for.
+  // The help line under the rows: how to move (on the device pressed last), or what is being
+  // waited for.
   std::string Hint() const;
   bool Capturing() const { return capturing_; }
 
@@ -55,4 +57,5 @@ class SettingsScreen {
   int row_ = 0;
   int column_ = 0;
   bool capturing_ = false;
+  bool byPad_ = false;  // the last press was the pad's: the help names its buttons
 };

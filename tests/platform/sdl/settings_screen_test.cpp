@@ -74,7 +74,7 @@ TEST(SettingsScreen, AKeyCapturedForAnInputIsItsOnlyOneAndLeavesEveryOtherInput)
   Press(screen, DownTo(GameInput::kLeft));
   Press(screen, {kEnter});
   EXPECT_TRUE(screen.Capturing());
-  EXPECT_EQ(screen.Hint(), "Press a key for Left (Esc cancels)");
+  EXPECT_EQ(screen.Hint(), "Left: press a key, Esc cancels");
   EXPECT_EQ(screen.Key(SDLK_SPACE), SettingsScreen::Outcome::Changed);
   EXPECT_FALSE(screen.Capturing());
   EXPECT_EQ(KeysOf(screen.Current(), GameInput::kLeft), Names{"Space"});
@@ -87,7 +87,7 @@ TEST(SettingsScreen, AKeyCapturedForAnInputIsItsOnlyOneAndLeavesEveryOtherInput)
 
   // The pad's column: Right, then a button.
   Press(screen, {kRight, kEnter});
-  EXPECT_EQ(screen.Hint(), "Press a button for Left (Esc cancels)");
+  EXPECT_EQ(screen.Hint(), "Left: press a button, Back cancels");
   EXPECT_EQ(screen.Key(SDLK_a), SettingsScreen::Outcome::Nothing) << "a key is no button";
   EXPECT_EQ(screen.Button(SDL_CONTROLLER_BUTTON_A), SettingsScreen::Outcome::Changed);
   EXPECT_EQ(PadOf(screen.Current(), GameInput::kLeft), Names{"a"});
@@ -101,11 +101,14 @@ TEST(SettingsScreen, AKeyCapturedForAnInputIsItsOnlyOneAndLeavesEveryOtherInput)
 }
 
 TEST(SettingsScreen, ThePadMovesAndSetsAsTheArrowsAndEnterDo) {
-  SettingsScreen screen(DefaultSettings());
+  SettingsScreen screen(DefaultSettings(), true);
+  EXPECT_EQ(screen.Hint(), "D-pad moves, A sets, B closes") << "opened by the pad's Back";
   screen.Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   screen.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
   screen.Button(SDL_CONTROLLER_BUTTON_A);
   EXPECT_EQ(screen.Current().window.scale, 2);
+  screen.Key(SDLK_LEFT);
+  EXPECT_EQ(screen.Hint(), "Arrows move, Enter sets, Esc closes") << "the keyboard's turn";
 }
 
 TEST(SettingsOverlay, DrawsItsPanelOverTheDimmedGameAndLeavesTheGameAlone) {
