@@ -1,7 +1,8 @@
 """The page's settings: a Settings button of 44 px or more opens a panel of the page's own, its
 controls labelled for a screen reader; a key rebound there (Right to D) walks the hero and the
 old key no longer does, the binding survives a reload, the picture's scaling takes the square
-and whole-multiple shapes, and the touch pad's size and side change the layout."""
+and whole-multiple shapes, and the touch pad's size and side change the layout (the large
+left-handed pad still fits a phone in portrait)."""
 
 import os
 import re
@@ -139,6 +140,36 @@ def scaling(page, out):
     click(page, "#settings-close")
 
 
+def pad_layout(args):
+    """On a phone in portrait, the large left-handed pad: the buttons left of the directions,
+    every control 44 px or more and on the screen."""
+    with browser.Browser(args.site, width=390, height=844) as page:
+        page.call("Emulation.setDeviceMetricsOverride", width=390, height=844,
+                  deviceScaleFactor=3, mobile=True)
+        page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        page.open()
+        normal = page.evaluate("document.querySelector('#dpad button').getBoundingClientRect()"
+                               ".width")
+        page.evaluate("localStorage.setItem('glimmerbrand.settings',"
+                      " JSON.stringify({padSide: 'left', padSize: 'large'}))")
+        page.open()
+        page.screenshot(os.path.join(args.out, "phone-left-large.png"))
+        found = page.evaluate(
+            "Array.from(document.querySelectorAll('.controls button')).map((b) => {"
+            " const r = b.getBoundingClientRect();"
+            " return [b.getAttribute('aria-label'), r.left, r.top, r.right, r.bottom]; })")
+        for name, left, top, right, bottom in found:
+            check(right - left >= 44 and bottom - top >= 44, "%s is %.0fx%.0f" %
+                  (name, right - left, bottom - top))
+            check(left >= 0 and top >= 0 and right <= 390 and bottom <= 844,
+                  "%s is off the screen at %.0f,%.0f-%.0f,%.0f" % (name, left, top, right, bottom))
+        places = {name: (left, right) for name, left, _, right, _ in found}
+        check(places["A"][1] <= places["Left"][0], "the buttons are not left of the directions")
+        large = places["Up"][1] - places["Up"][0]
+        check(large > normal, "the large pad's buttons are %.0f px, the normal's %.0f" %
+              (large, normal))
+
+
 def main():
     args = webtest.options()
     with browser.Browser(args.site) as page:
@@ -152,8 +183,10 @@ def main():
         close_panel(page)
         walk_by_d(page, "after a reload")
         scaling(page, args.out)
+    pad_layout(args)
     print("ok: Right rebound to D through the panel walks, the arrow does not, and a reload"
-          " keeps it; the picture's shapes and the pad's side and size follow the panel")
+          " keeps it; the picture's shapes and the pad's side and size follow the panel, and"
+          " the large left-handed pad fits a phone")
 
 
 main()
