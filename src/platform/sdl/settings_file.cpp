@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -152,6 +153,33 @@ void ReadWindow(FieldReader& reader, const toml::table& table, WindowSettings& w
                  {"fullscreen", "scale", "aspect", "integer_scale", "width", "height"});
 }
 
+// One key or button gives one input: a name the file gives to two inputs stays with the first
+// (the second is told), and an input the file leaves to its defaults loses any name the file
+// gives to another.
+void OneInputEach(FieldReader& reader, const toml::table& table, const char* name,
+                  std::array<Names, kGameInputs>& lists) {
+  std::map<std::string, GameInput> owner;
+  for (GameInput input : AllInputs()) {
+    const toml::node* node = table.get(InputName(input));
+    if (!node) continue;
+    Names& names = lists[static_cast<int>(input)];
+    std::erase_if(names, [&](const std::string& n) {
+      const auto [at, first] = owner.try_emplace(n, input);
+      if (!first) {
+        reader.Problem(*node, std::string(name) + "." + std::string(InputName(input)),
+                       "\"" + n + "\" is " + std::string(InputName(at->second)) + "'s already",
+                       "it is left out here");
+      }
+      return !first;
+    });
+  }
+  for (GameInput input : AllInputs()) {
+    if (table.get(InputName(input))) continue;
+    std::erase_if(lists[static_cast<int>(input)],
+                  [&](const std::string& n) { return owner.contains(n); });
+  }
+}
+
 void ReadInputs(FieldReader& reader, const toml::table& table, const char* name,
                 std::array<Names, kGameInputs>& lists) {
   const bool keys = std::string_view(name) == "keys";
@@ -165,6 +193,7 @@ void ReadInputs(FieldReader& reader, const toml::table& table, const char* name,
                            "pad button");
     }
   }
+  OneInputEach(reader, table, name, lists);
 }
 
 // The table called `name`, or null (with a problem noted when it is something else).

@@ -133,6 +133,22 @@ TEST(SettingsFile, EachMistakeCostsItsOwnFieldAndIsSaidOnceWithItsLineAndDefault
        none,
        {"2: window.scael: no such setting; it is ignored",
         "3: sound: no such setting; it is ignored"}},
+      {"a key given to two inputs stays with the first",
+       "[keys]\nup = [\"W\", \"Space\"]\nselect = [\"Space\", \"E\"]\n",
+       [](Settings& s) {
+         KeysOf(s, GameInput::kUp) = {"W", "Space"};
+         KeysOf(s, GameInput::kSelect) = {"E"};
+       },
+       {"3: keys.select: \"Space\" is up's already; it is left out here"}},
+      {"an input left to its defaults gives up a key the file gives another",
+       "[keys]\nselect = [\"Return\"]\n[pad]\nshop = [\"a\"]\n",
+       [](Settings& s) {
+         KeysOf(s, GameInput::kSelect) = {"Return"};
+         KeysOf(s, GameInput::kConfirm) = {"Keypad Enter"};
+         PadOf(s, GameInput::kShop) = {"a"};
+         PadOf(s, GameInput::kSelect) = {};
+       },
+       {}},
       {"a table that is none",
        "window = 3\n",
        none,
