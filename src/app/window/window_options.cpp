@@ -51,6 +51,9 @@ std::unique_ptr<CLI::App> WindowCommandLine(WindowOptions& options) {
   app->add_flag("--hash", options.hash,
                 "Print the hash of the last frame and palette at the end, as glimmerbrand-replay "
                 "--hash does (--record prints it too)");
+  app->add_flag("--speak", options.speak,
+                "Read every text the game shows aloud through speech-dispatcher, for players "
+                "who use a screen reader");
   app->add_flag("--settings", options.settings,
                 "Print the settings file's path and the settings in force (the file's, with "
                 "these options over them), then end");
