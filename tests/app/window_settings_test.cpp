@@ -61,6 +61,7 @@ TEST_F(RunSettingsTest, TheCommandLineGoesOverTheFileForItsRunOnly) {
          o.given.fullscreen = o.given.integerScale = true;
        },
        {true, 2, true, true, 0, 0}},
+      {"--speak", [](WindowOptions& o) { o.speak = true; }, {true, 2, true, true, 0, 0, true}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

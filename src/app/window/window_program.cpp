@@ -105,7 +105,7 @@ int RunWindowProgram(int argc, const char* const* argv) {
   video.iconRgba = icon ? std::move(icon->rgba) : std::vector<uint8_t>();
   SdlHost host(std::move(video));
   host.SetMappingFiles(settings.MappingFiles());
-  if (options.speak) host.StartSpeech();
+  if (settings.InForce().window.speak) host.StartSpeech();
   std::string hashLine;
   const int status = PlayInWindow(host, settings, hashLine);
   if (recording) {

@@ -25,6 +25,7 @@ Settings WithChanges(const Settings& base, const Settings& before, const Setting
   TakeChange(w.integerScale, before.window.integerScale, after.window.integerScale);
   TakeChange(w.width, before.window.width, after.window.width);
   TakeChange(w.height, before.window.height, after.window.height);
+  TakeChange(w.speak, before.window.speak, after.window.speak);
   for (int i = 0; i < kGameInputs; ++i) {
     TakeChange(merged.keys[i], before.keys[i], after.keys[i]);
     TakeChange(merged.pad[i], before.pad[i], after.pad[i]);
@@ -44,6 +45,7 @@ RunSettings::RunSettings(const WindowOptions& options)
   if (options.given.scale) w.scale = options.scale;
   if (options.given.integerScale) w.integerScale = options.integerScale;
   if (options.given.aspect) w.squarePixels = options.squarePixels;
+  if (options.speak) w.speak = true;
   started_ = inForce_;
 }
 

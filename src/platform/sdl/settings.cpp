@@ -117,6 +117,7 @@ std::string SettingsText(const Settings& s) {
   text += "integer_scale = " + std::string(YesNo(w.integerScale)) + "\n";
   text += "width = " + std::to_string(w.width) + "\n";
   text += "height = " + std::to_string(w.height) + "\n";
+  text += "speak = " + std::string(YesNo(w.speak)) + "\n";
   text += "\n[keys]\n";
   for (GameInput input : AllInputs()) {
     text +=

@@ -25,6 +25,7 @@ struct WindowSettings {
   bool squarePixels = false;  // aspect "square"; "4:3" otherwise
   bool integerScale = false;
   int width = 0, height = 0;  // the last window size; 0 when none was kept
+  bool speak = false;         // read every text aloud (--speak)
   friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 

@@ -149,8 +149,9 @@ void ReadWindow(FieldReader& reader, const toml::table& table, WindowSettings& w
   reader.Bool(table, "window", "integer_scale", w.integerScale);
   reader.Int(table, "window", "width", w.width, kLeastWidth, kMostSide, true);
   reader.Int(table, "window", "height", w.height, kLeastHeight, kMostSide, true);
+  reader.Bool(table, "window", "speak", w.speak);
   reader.Unknown(table, "window.",
-                 {"fullscreen", "scale", "aspect", "integer_scale", "width", "height"});
+                 {"fullscreen", "scale", "aspect", "integer_scale", "width", "height", "speak"});
 }
 
 // One key or button gives one input: a name the file gives to two inputs stays with the first

@@ -85,11 +85,13 @@ SettingsScreen::Outcome SettingsScreen::Activate() {
     case kAspect: w.squarePixels = !w.squarePixels; break;
     case kIntegerScale: w.integerScale = !w.integerScale; break;
     case kDefaultsRow: {
-      // The window keeps its place and size; only the choices go back.
+      // The window keeps its size, and the speech (which the screen does not show) stays as
+      // it is; only the screen's choices go back.
       const WindowSettings kept = w;
       settings_ = DefaultSettings();
       settings_.window.width = kept.width;
       settings_.window.height = kept.height;
+      settings_.window.speak = kept.speak;
       break;
     }
     case kCloseRow: return Outcome::Close;

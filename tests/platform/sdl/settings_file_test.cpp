@@ -60,10 +60,10 @@ TEST(SettingsFile, EachMistakeCostsItsOwnFieldAndIsSaidOnceWithItsLineAndDefault
       {"empty", "", none, {}},
       {"every field",
        "[window]\nfullscreen = true\nscale = 2\naspect = \"square\"\ninteger_scale = true\n"
-       "width = 700\nheight = 500\n[keys]\nright = [\"D\", \"right\"]\nconfirm = []\n"
+       "width = 700\nheight = 500\nspeak = true\n[keys]\nright = [\"D\", \"right\"]\nconfirm = []\n"
        "[pad]\nselect = [\"x\"]\nshop = [\"leftshoulder\", \"Y\"]\nmappings = \"pads.txt\"\n",
        [](Settings& s) {
-         s.window = {true, 2, true, true, 700, 500};
+         s.window = {true, 2, true, true, 700, 500, true};
          KeysOf(s, GameInput::kRight) = {"D", "Right"};
          KeysOf(s, GameInput::kConfirm) = {};
          PadOf(s, GameInput::kSelect) = {"x"};

@@ -93,11 +93,14 @@ TEST(SettingsScreen, AKeyCapturedForAnInputIsItsOnlyOneAndLeavesEveryOtherInput)
   EXPECT_EQ(PadOf(screen.Current(), GameInput::kLeft), Names{"a"});
   EXPECT_EQ(PadOf(screen.Current(), GameInput::kSelect), Names{});
 
-  // Defaults puts every choice back, the window's size kept.
+  // Defaults puts every choice back, the window's size and the speech (not on the screen) kept.
   Settings sized = screen.Current();
+  sized.window.width = 800, sized.window.height = 600, sized.window.speak = true;
   SettingsScreen again(sized);
   Press(again, {kUp, kUp, kEnter});
-  EXPECT_EQ(again.Current(), DefaultSettings());
+  Settings expected = DefaultSettings();
+  expected.window.width = 800, expected.window.height = 600, expected.window.speak = true;
+  EXPECT_EQ(again.Current(), expected);
 }
 
 TEST(SettingsScreen, ThePadMovesAndSetsAsTheArrowsAndEnterDo) {
