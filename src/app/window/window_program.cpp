@@ -112,6 +112,6 @@ int RunWindowProgram(int argc, const char* const* argv) {
     std::cout << "recorded play: " << EscapeNonPrintable(options.recordFile) << "\n";
   }
   if (options.hash || !options.recordFile.empty()) std::cout << hashLine;
-  std::cout << std::flush;
-  return recording ? recording->Finish(status) : status;
+  const int printed = StatusAfterOutput("glimmerbrand", status);
+  return recording ? recording->Finish(printed) : printed;
 }
