@@ -59,8 +59,8 @@ int RunWindowProgram(int argc, const char* const* argv) {
   const WindowOptions& options = parsed.options;
   RunSettings settings(options);
   if (options.settings) {
-    std::cout << settings.Report() << std::flush;
-    return 0;
+    std::cout << settings.Report();
+    return StatusAfterOutput("glimmerbrand", 0);
   }
 
   // A reader of standard output that goes away (the hash line, a screenshot's path) must not
