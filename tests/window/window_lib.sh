@@ -28,6 +28,9 @@ WIN=""
 SERVER_PID=""
 WINDOW_NAME='^Glimmerbrand$'  # the title start_game waits for, as an xdotool pattern
 unset DISPLAY  # nothing in a case may reach a server it did not start
+# The game's settings folder is the case's own, empty unless the case writes settings there:
+# no case reads or writes a player's real ~/.config.
+export XDG_CONFIG_HOME="$OUT/config"
 
 fail() {
   echo "FAIL: $*" >&2
