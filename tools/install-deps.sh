@@ -37,7 +37,7 @@ web=(emscripten chromium python3-websocket)
 # packages, GoogleTest's sources, and Xvfb and xdotool for the window under wine.
 windows=(
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 zip unzip imagemagick icoutils
-  cmake dpkg-dev googletest libcli11-dev nlohmann-json3-dev xvfb xauth xdotool
+  cmake dpkg-dev googletest libcli11-dev nlohmann-json3-dev libtomlplusplus-dev xvfb xauth xdotool
 )
 packages=("${player[@]}" "${developer[@]}" "${web[@]}" "${windows[@]}")
 list=0

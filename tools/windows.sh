@@ -125,7 +125,7 @@ fi
 # The built libraries' prefix, named for what went into it: a new version of any of them, of
 # the compiler, of the toolchain file or of the way they are built here (the number after the
 # toolchain's hash) gives a new prefix.
-recipe="$(sha256sum "$toolchain" | cut -c1-12) 1"
+recipe="$(sha256sum "$toolchain" | cut -c1-12) 2"
 key="sdl2 ${version[libsdl2]}, libpng ${version[libpng1.6]}, libxml2 ${version[libxml2]}"
 key+=", googletest ${version[googletest]}, mingw-w64 g++ ${version[mingw]}, recipe $recipe"
 deps=$cache/deps-$(printf '%s' "$key" | sha256sum | cut -c1-16)
@@ -162,12 +162,22 @@ build_googletest() {
 }
 # The header-only libraries are copied in with their CMake files, so that the cross-build
 # never puts the build machine's /usr/include on its include path.
+# toml++ is used header-only: Debian's CMake file names its Linux shared library, so the
+# prefix gets a CMake file of its own for the headers.
 copy_headers() {
-  mkdir -p "$deps/include" "$deps/share/cmake"
-  cp -r /usr/include/CLI /usr/include/nlohmann "$deps/include/" &&
-    cp -r /usr/share/cmake/CLI11 /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
+  mkdir -p "$deps/include" "$deps/share/cmake/tomlplusplus"
+  cp -r /usr/include/CLI /usr/include/nlohmann /usr/include/toml++ "$deps/include/" &&
+    cp -r /usr/share/cmake/CLI11 /usr/share/cmake/nlohmann_json "$deps/share/cmake/" &&
+    cat >"$deps/share/cmake/tomlplusplus/tomlplusplusConfig.cmake" <<'EOF'
+# toml++ as headers alone, for the Windows build.
+if(NOT TARGET tomlplusplus::tomlplusplus)
+  add_library(tomlplusplus::tomlplusplus INTERFACE IMPORTED)
+  set_target_properties(tomlplusplus::tomlplusplus PROPERTIES
+    INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include")
+endif()
+EOF
 }
-for library in sdl2:SDL2 libpng:libpng libxml2:libxml2 googletest:GoogleTest headers:"CLI11 and nlohmann-json"; do
+for library in sdl2:SDL2 libpng:libpng libxml2:libxml2 googletest:GoogleTest headers:"CLI11, nlohmann-json and toml++"; do
   name=${library%%:*} shown=${library#*:}
   [ ! -f "$deps/.built-$name" ] || continue
   case $name in

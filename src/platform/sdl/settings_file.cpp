@@ -18,6 +18,7 @@
 
 #include "platform/error_line.h"
 #include "platform/regular_file.h"
+#include "platform/sdl/settings_write.h"
 
 namespace {
 
@@ -280,28 +281,6 @@ SettingsRead ReadSettingsFile(const std::string& path) {
   read.writable = false;
   return read;
 }
-
-namespace {
-
-// Writes `text` whole to the new file `path` and syncs it; false with errno when it could not.
-bool WriteNewFile(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool whole = done == text.size() && ::fsync(fd) == 0;
-  const int saved = errno;
-  ::close(fd);
-  errno = saved;
-  return whole;
-}
-
-}  // namespace
 
 std::string WriteSettingsFile(const std::string& path, const Settings& settings) {
   if (path.empty()) return "there is no settings folder (neither XDG_CONFIG_HOME nor HOME is set)";
