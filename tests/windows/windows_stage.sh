@@ -64,6 +64,10 @@ trap cleanup EXIT
 # Wine in a prefix of the build's own (made once, kept for the next run), without its debug
 # output, with a virtual X server: wine wants one even for a console program.
 export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine links the user's folders (Pictures among them) into $HOME: a home of the stage's own keeps
+# the screenshots out of the real one.
+export HOME=$build/wine-home
+mkdir -p "$HOME"
 mkfifo "$scratch/displayfd"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/displayfd" 2>/dev/null </dev/null &
 server=$!
@@ -86,7 +90,7 @@ wine reg query "$shell_folders" /v 'My Pictures' 2>/dev/null | grep -q 'Mes imag
   bad "the Pictures folder could not be moved in the wine prefix"
 pictures=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public |
            head -n 1)/$pictures_name/glimmerbrand
-rm -rf "$pictures"
+rm -rf "${pictures:?}/" "$HOME/glimmerbrand"
 echo "windows: the wine prefix took $(seconds "$step")"
 
 # -- The unit suites under wine.
@@ -228,7 +232,7 @@ window_test() {
   xdotool key --delay 0 F12
   for _ in $(seq 50); do grep -q '\.png$' "$out/game.stdout" && break; sleep 0.1; done
   local screenshot
-  screenshot=$(find "$pictures" -name 'glimmerbrand-*.png' 2>/dev/null | head -n 1)
+  screenshot=$(find -L "$pictures" -name 'glimmerbrand-*.png' 2>/dev/null | head -n 1)
   xdotool key alt+F4
   for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$game" 2>/dev/null; then
