@@ -5,6 +5,8 @@
 #   tools/windows-icon.sh WINE ASSETS_TOOL DATA OUT.ico
 set -euo pipefail
 wine=$1 tool=$2 data=$3 out=$4
+# Wine makes the home it is given its own, where the build may be the first to run it.
+mkdir -p "${HOME:?}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
