@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/data_fingerprint.h"
 #include "app/frame_hash.h"
 #include "app/play_recorder.h"
 #include "platform/directories.h"
@@ -18,12 +19,7 @@ namespace {
 
 // Kept past main's end: the page asks for the play once the game has ended.
 std::string recording;
-PlayRecorder recorder(
-    [](std::string_view text) {
-      recording += text;
-      return true;
-    },
-    "the page's copy of the game's data/ folder", nullptr);
+std::optional<PlayRecorder> recorder;
 
 }  // namespace
 
@@ -31,7 +27,14 @@ int main() {
   SetStartDirectory("/data");
   WebHost host;
   host.OfferRecording(&recording);
-  OnKeyRead = [](const std::string& key) { recorder.KeyRead(key); };
+  // The data is packed with the page, so its fingerprint is the native one of data/.
+  recorder.emplace(
+      [](std::string_view text) {
+        recording += text;
+        return true;
+      },
+      TodaysHeading(GLIMMER_VERSION, DataFingerprint("/data")), nullptr);
+  OnKeyRead = [](const std::string& key) { recorder->KeyRead(key); };
   // The hash is of the last picture, taken as the window and the runner take it: just before
   // the display goes back to the console at the end.
   std::optional<uint64_t> hash;
