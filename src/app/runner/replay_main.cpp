@@ -1,7 +1,7 @@
 // glimmerbrand-replay [--data DIR] [--out DIR] [--hash] SCRIPT: plays a key script (a file, a
-// pipe, or standard input for "-") through the game on the headless host, writing the snapshots
-// the script asks for, then `final` (the script ran out) or `end` (the game ended by itself), and
-// exits with the game's status.
+// pipe, or standard input for "-") or a play link through the game on the headless host, writing
+// the snapshots the script asks for, then `final` (the script ran out) or `end` (the game ended
+// by itself), and exits with the game's status. --link prints the play's link instead.
 #include <unistd.h>
 
 #include <exception>
@@ -10,8 +10,10 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/data_fingerprint.h"
+#include "app/play_link.h"
+#include "app/runner/play_source.h"
 #include "app/runner/replay.h"
-#include "app/runner/script_input.h"
 
 namespace {
 
@@ -21,6 +23,7 @@ struct Options {
   std::string dataDir = ".";
   std::string outDir = ".";
   bool hash = false;
+  bool link = false;
   std::string script;
 };
 
@@ -33,7 +36,10 @@ void DescribeOptions(CLI::App& app, Options& options) {
       ->type_name("DIR");
   app.add_flag("--hash", options.hash,
                "Print the hash of the last frame and palette, as the window program does");
-  app.add_option("SCRIPT", options.script, "The key script to play (- for standard input)")
+  app.add_flag("--link", options.link,
+               "Print the play's link (#play=...) for the data in --data instead of playing it");
+  app.add_option("SCRIPT", options.script,
+                 "The key script or play link to play (- for standard input)")
       ->type_name("")
       ->required();
   app.footer(
@@ -62,6 +68,11 @@ std::string OutDirProblem(const std::string& dir) {
   return "";
 }
 
+// How an error line names the play: a link by its kind alone, it may be long.
+std::string ShownScript(const std::string& argument) {
+  return argument.find("#play=") != std::string::npos ? "play link" : argument;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,14 +84,19 @@ int main(int argc, char** argv) {
        {DataDirProblem(options.dataDir), OutDirProblem(options.outDir)}) {
     if (!problem.empty()) return Finish(FileError(app, problem));
   }
-  std::string text, problem;
-  if (!ReadScriptFile(options.script, text, problem)) return Finish(FileError(app, problem));
-  if (const std::string error = ScriptError(text); !error.empty()) {
-    std::cerr << options.script << ": " << error << "\n";
+  const PlaySource play = ReadPlay(options.script, options.dataDir);
+  if (!play.problem.empty()) return Finish(FileError(app, play.problem));
+  if (const std::string error = ScriptError(play.script); !error.empty()) {
+    std::cerr << ShownScript(options.script) << ": " << error << "\n";
     return kUsageStatus;
   }
+  if (options.link) {
+    std::cout << MakePlayLink(play.script, DataFingerprint(options.dataDir)) << "\n";
+    return 0;
+  }
   try {
-    const ReplayResult result = RunReplay(ParseScript(text), options.dataDir, options.outDir);
+    const ReplayResult result =
+        RunReplay(ParseScript(play.script), options.dataDir, options.outDir);
     std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
     return result.status;
   } catch (const std::exception& failure) {
