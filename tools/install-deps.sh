@@ -11,17 +11,19 @@ set -uo pipefail
 # What a player needs to build the game, its runner and the asset tool, and play: a compiler
 # (build-essential brings dpkg-dev, whose dpkg-buildflags the Release build's hardening comes
 # from), CMake, SDL2 and Xlib for the window, libpng, CLI11, and libxml2 and nlohmann-json for
-# the asset tool and the runner's snapshots.
+# the asset tool and the runner's snapshots, zlib for play links and giflib for the runner's
+# clips.
 player=(
   build-essential dpkg-dev cmake pkg-config
   libsdl2-dev libx11-dev libpng-dev libcli11-dev libxml2-dev nlohmann-json3-dev
+  zlib1g-dev libgif-dev
 )
 # What the tests, the sanitizer and fuzz builds, the Tiled checks, the package checks and the
-# format and shell checks add.
+# format and shell checks add (and Pillow, which decodes the runner's clips in their test).
 developer=(
   clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils libglib2.0-bin imagemagick tiled
-  desktop-file-utils appstream lintian man-db clang-format shellcheck
+  desktop-file-utils appstream lintian man-db clang-format shellcheck python3-pil
 )
 packages=("${player[@]}" "${developer[@]}")
 list=0

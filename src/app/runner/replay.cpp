@@ -64,7 +64,7 @@ std::string ScriptError(std::string_view text) {
 }
 
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
-                       const std::string& outDir) {
+                       const std::string& outDir, const ReplayWatch& watch) {
   for (const ScriptBatch& batch : batches) {
     for (const std::string& token : batch) {
       if (!IsScriptToken(token)) {
@@ -83,9 +83,12 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
   bool scriptRanOut = false;
   bool endWritten = false;
   ReplayResult result;
+  HeadlessHost* running = nullptr;
+  auto now = [&] { return running->NowNanos(); };
   HeadlessHost host([&] {
     if (nextBatch == batches.size()) {
       WriteSnapshot(outDir, "final");
+      if (watch.ended) watch.ended(now());
       result.hashLine = DisplayHashLine();
       scriptRanOut = true;
       throw ProgramExit{0};
@@ -97,15 +100,21 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
     idlePolls = 0;
     const ScriptBatch& batch = batches[nextBatch++];
     for (const std::string& token : batch) {
-      if (auto name = SnapName(token)) WriteSnapshot(outDir, *name);
+      if (auto name = SnapName(token)) {
+        WriteSnapshot(outDir, *name);
+        if (watch.snap) watch.snap(*name, now());
+      }
     }
     for (const std::string& token : batch) {
       if (auto key = KeyForToken(token)) QueueKey(std::move(*key));
     }
   });
+  running = &host;
+  if (watch.shown) host.SetShowHook([&] { watch.shown(now()); });
   GameRunHooks hooks;
   hooks.atEnd = [&] {
     WriteSnapshot(outDir, "end");
+    if (watch.ended) watch.ended(now());
     result.hashLine = DisplayHashLine();
     endWritten = true;
   };

@@ -2,6 +2,8 @@
 // and JSON snapshots of what a player would see and of the game state.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +22,16 @@ struct ReplayResult {
   std::string hashLine;  // DisplayHashLine() of the `final` or `end` snapshot's display
 };
 
+// What a caller may follow of a run besides its snapshots, each with the virtual clock's time.
+struct ReplayWatch {
+  std::function<void(int64_t nanos)> shown;                          // the display is shown
+  std::function<void(const std::string& name, int64_t nanos)> snap;  // a snapshot is taken
+  std::function<void(int64_t nanos)> ended;  // the last snapshot (`final` or `end`)
+};
+
 // Runs the game from its start-up in this process on the headless host, with `dataDir` as the
 // start directory and snapshots written to `outDir`. Every piece of global state is reset
 // first, so runs can follow one another in one process. A batch holding a token that is neither
 // a key nor a snap gives status 2 without running the game.
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
-                       const std::string& outDir);
+                       const std::string& outDir, const ReplayWatch& watch = {});

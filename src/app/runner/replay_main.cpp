@@ -7,11 +7,14 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/data_fingerprint.h"
 #include "app/play_link.h"
+#include "app/runner/gif_clip.h"
 #include "app/runner/play_source.h"
 #include "app/runner/replay.h"
 
@@ -24,6 +27,9 @@ struct Options {
   std::string outDir = ".";
   bool hash = false;
   bool link = false;
+  std::string gifFile;
+  int gifScale = 1;
+  std::string gifFrom, gifTo;
   std::string script;
 };
 
@@ -38,6 +44,15 @@ void DescribeOptions(CLI::App& app, Options& options) {
                "Print the hash of the last frame and palette, as the window program does");
   app.add_flag("--link", options.link,
                "Print the play's link (#play=...) for the data in --data instead of playing it");
+  app.add_option("--gif", options.gifFile,
+                 "Write the play's pictures to FILE as an animated GIF, at the play's pace")
+      ->type_name("FILE");
+  app.add_option("--gif-scale", options.gifScale, "Each pixel of the clip N x N (default 1)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 8));
+  app.add_option("--gif-from", options.gifFrom, "Start the clip at the snapshot NAME")
+      ->type_name("NAME");
+  app.add_option("--gif-to", options.gifTo, "End the clip at the snapshot NAME")->type_name("NAME");
   app.add_option("SCRIPT", options.script,
                  "The key script or play link to play (- for standard input)")
       ->type_name("")
@@ -73,6 +88,50 @@ std::string ShownScript(const std::string& argument) {
   return argument.find("#play=") != std::string::npos ? "play link" : argument;
 }
 
+// The run's moments the clip follows: from the start or the snapshot `from`, to the end or the
+// snapshot `to`.
+ReplayWatch ClipWatch(GifClip& clip, const Options& options) {
+  if (options.gifFrom.empty()) clip.Start(0);
+  ReplayWatch watch;
+  watch.shown = [&clip](int64_t nanos) { clip.Show(nanos); };
+  watch.snap = [&clip, &options](const std::string& name, int64_t nanos) {
+    if (name == options.gifFrom) clip.Start(nanos);
+    if (name == options.gifTo) clip.Finish(nanos);
+  };
+  watch.ended = [&clip](int64_t nanos) { clip.Finish(nanos); };
+  return watch;
+}
+
+// Runs the play, with its clip when asked for one; the game's status, or the runner's failure.
+int Play(const Options& options, const std::string& script) {
+  std::optional<GifClip> clip;
+  if (!options.gifFile.empty()) {
+    clip.emplace(options.gifFile, options.gifScale);
+    if (!clip->Problem().empty()) throw std::runtime_error(clip->Problem());
+    // A first run finds the palette the clip's colour table should be; the play runs the same
+    // way every time.
+    PaletteSurvey survey;
+    ReplayWatch surveyWatch;
+    surveyWatch.shown = [&survey](int64_t nanos) { survey.Show(nanos); };
+    RunReplay(ParseScript(script), options.dataDir, options.outDir, surveyWatch);
+    clip->SetScreenPalette(survey.Longest());
+  }
+  const ReplayResult result = RunReplay(ParseScript(script), options.dataDir, options.outDir,
+                                        clip ? ClipWatch(*clip, options) : ReplayWatch{});
+  std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
+  if (clip) {
+    for (const std::string& name : {options.gifFrom, options.gifTo}) {
+      if (!name.empty() && script.find("snap:" + name) == std::string::npos) {
+        throw std::runtime_error("the clip's snapshot " + name + " is not in the script");
+      }
+    }
+    if (const std::string& problem = clip->Finish(0); !problem.empty()) {
+      throw std::runtime_error(problem);
+    }
+  }
+  return result.status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,10 +154,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    const ReplayResult result =
-        RunReplay(ParseScript(play.script), options.dataDir, options.outDir);
-    std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
-    return result.status;
+    return Play(options, play.script);
   } catch (const std::exception& failure) {
     std::cerr << "glimmerbrand-replay: " << failure.what() << "\n";
     return kRunnerFailureStatus;
