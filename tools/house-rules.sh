@@ -105,18 +105,21 @@ forbid_includes() {
   done < <(includes_matching "$1" "$2")
 }
 
-hosts=(sdl web headless)
+# The hosts: every folder of src/platform/ but the kit.
+mapfile -t hosts < <(git ls-files -- 'src/platform/*/*' | cut -d/ -f3 | sort -u | grep -vx kit)
+all_hosts=$(IFS='|'; echo "${hosts[*]}")
 for host in "${hosts[@]}"; do
   others=()
   for other in "${hosts[@]}"; do [ "$other" = "$host" ] || others+=("$other"); done
+  ((${#others[@]})) || continue
   forbid_includes "platform/$host/" "platform/($(IFS='|'; echo "${others[*]}"))/" '' \
     "src/platform/$host/ includes another host's folder"
 done
-forbid_includes platform/kit/ 'platform/(sdl|web|headless)/' '' "the hosts' kit includes a host"
+forbid_includes platform/kit/ "platform/($all_hosts)/" '' "the hosts' kit includes a host"
 forbid_includes platform/ 'platform/kit/' 'src/platform/*/*' \
   "the top of src/platform/ includes the hosts' kit"
 for folder in gfx game ui start; do
-  forbid_includes "$folder/" 'platform/(kit|sdl|web|headless)/' '' \
+  forbid_includes "$folder/" "platform/(kit|$all_hosts)/" '' \
     "src/$folder/ includes the hosts' kit or a host"
 done
 forbid_includes '' 'app/runner/' 'src/app/runner/*' "the runner's header outside the runner"

@@ -2,36 +2,42 @@
 # Installs the Debian packages Glimmerbrand needs, and only those that are missing, so it is quick
 # when everything is there. Prints one line per missing package; apt's own output goes to a log
 # file named in that line.
-#   tools/install-deps.sh                 the player's set and the developers' set
+#   tools/install-deps.sh                 the player's set, the developers' set and the web set
 #   tools/install-deps.sh --player        the player's set only: what tools/play.sh needs
-#   tools/install-deps.sh --list [--player]  print the packages of those sets, one a line
+#   tools/install-deps.sh --web           the web set only: what tools/web.sh and its tests need
+#   tools/install-deps.sh --list [--player | --web]  print the packages of those sets, one a line
 #   tools/install-deps.sh PACKAGE...      only the packages named
 set -uo pipefail
 
 # What a player needs to build the game, its runner and the asset tool, and play: a compiler
 # (build-essential brings dpkg-dev, whose dpkg-buildflags the Release build's hardening comes
 # from), CMake, SDL2 and Xlib for the window, libpng, CLI11, and libxml2 and nlohmann-json for
-# the asset tool and the runner's snapshots, zlib for play links and giflib for the runner's
-# clips.
+# the asset tool and the runner's snapshots, libspeechd for the window's --speak, zlib for play
+# links and giflib for the runner's clips.
 player=(
   build-essential dpkg-dev cmake pkg-config
   libsdl2-dev libx11-dev libpng-dev libcli11-dev libxml2-dev nlohmann-json3-dev
-  zlib1g-dev libgif-dev
+  libspeechd-dev zlib1g-dev libgif-dev
 )
-# What the tests, the sanitizer and fuzz builds, the Tiled checks, the package checks and the
-# format and shell checks add (and Pillow, which decodes the runner's clips in their test).
+# What the tests, the sanitizer and fuzz builds, the Tiled checks, the package checks, the
+# format and shell checks, the speech test's private speech-dispatcher and the clip test's
+# Pillow add.
 developer=(
   clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils libglib2.0-bin imagemagick tiled
-  desktop-file-utils appstream lintian man-db clang-format shellcheck python3-pil
+  desktop-file-utils appstream lintian man-db clang-format shellcheck
+  speech-dispatcher python3-pil
 )
-packages=("${player[@]}" "${developer[@]}")
+# What the browser build (emscripten) and its tests (Chromium, driven over its DevTools
+# protocol from Python) add.
+web=(emscripten chromium python3-websocket)
+packages=("${player[@]}" "${developer[@]}" "${web[@]}")
 list=0
 if [ "${1:-}" = "--list" ]; then list=1; shift; fi
-if [ "${1:-}" = "--player" ]; then
-  packages=("${player[@]}")
-  shift
-fi
+case "${1:-}" in
+  --player) packages=("${player[@]}"); shift ;;
+  --web) packages=("${web[@]}"); shift ;;
+esac
 (($# == 0)) || packages=("$@")
 if ((list)); then
   printf '%s\n' "${packages[@]}"

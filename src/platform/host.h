@@ -1,10 +1,15 @@
 // The one interface between the runtime services and the machine. Each host lives in a folder
 // of its own below this one: the SDL2 window (sdl/), the browser page (web/) and none at all
-// (headless/). Nothing above src/platform/ talks to a host directly.
+// (headless/). Nothing above src/platform/ talks to a host directly. What the hosts share beyond
+// this interface (what is shown, the picture's shape, the key repeat, PNG writing) is in kit/.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+// How an announcement relates to the ones before it: most text queues after what came before, but
+// the item under a cursor that just moved replaces the previous item's name, which is stale.
+enum class AnnounceKind { kText, kCursorItem };
 
 class Host {
  public:
@@ -30,6 +35,13 @@ class Host {
   virtual void ClearConsole() = 0;
   // True when standard input and output are both an interactive terminal.
   virtual bool InteractiveConsole() = 0;
+  // Receives the interface's text as the player reads it, one line of UTF-8 (platform/announce.h).
+  // A host without a listener ignores it; one with a listener must not present, sleep or change
+  // the clock here.
+  virtual void Announce(std::string_view text, AnnounceKind kind) {
+    (void)text;
+    (void)kind;
+  }
 };
 
 // Installs the host that the runtime services use; the caller keeps ownership.

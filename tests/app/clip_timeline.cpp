@@ -52,6 +52,6 @@ int main(int argc, char** argv) {
     last = digest;
   };
   watch.ended = [](int64_t nanos) { std::cout << "end " << nanos << "\n"; };
-  const ReplayResult result = RunReplay(ParseScript(script), argv[1], argv[3], watch);
+  const ReplayResult result = RunReplay(ParseScript(script), argv[1], argv[3], nullptr, watch);
   return result.status;
 }

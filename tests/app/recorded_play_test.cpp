@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include "app/play_recorder.h"
 #include "app/runner/replay.h"
 #include "app/window/recording_file.h"
+#include "app/window/window_recording.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "support/test_support.h"
@@ -189,6 +191,104 @@ TEST(RecordedPlay, TheRunnerTakesEachKeyAfterItsIdlePollsAndARecordingOfThatPlay
   RecordReplay("enter\nright\ndown\nspace\ndown\nspace\n", otherHash);
   EXPECT_EQ(plainHash, hashLine);
   EXPECT_NE(otherHash, hashLine);
+}
+
+TEST(KeyScript, ALineIsABatchOfItsTokensUnlessItIsBlankOrAComment) {
+  struct Case {
+    const char* line;
+    std::optional<ScriptBatch> batch;
+  };
+  const Case cases[] = {
+      {"up down", ScriptBatch{"up", "down"}},
+      {" \tidle:3\t m  ", ScriptBatch{"idle:3", "m"}},
+      {"snap:a\r", ScriptBatch{"snap:a"}},            // a line of a file written with CR LF
+      {"up # more", ScriptBatch{"up", "#", "more"}},  // only a line's first token opens a comment
+      {"", std::nullopt},
+      {" \t ", std::nullopt},
+      {"\r", std::nullopt},
+      {"# up", std::nullopt},
+      {"  #up", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(LineBatch(c.line), c.batch);
+  }
+}
+
+TEST(KeyScript, ARecordedKeyIsOneLineOfItsIdleCountAndItsToken) {
+  EXPECT_EQ(RecordedKeyLine(0, kUpKey), "idle:0 up\n");
+  EXPECT_EQ(RecordedKeyLine(12, "#"), "idle:12 char:35\n");
+  EXPECT_EQ(RecordedKeyLine(70000, ScanKey(59)), "idle:70000 f1\n");
+  EXPECT_EQ(ParseScript(RecordedKeyLine(5, "m")), (std::vector<ScriptBatch>{{"idle:5", "m"}}));
+}
+
+TEST(WindowRecording, ARecordingTheGameNeverStartedIsAbandoned) {
+  const std::string dir = MakeScratchDir("window-recording-abandon");
+  WriteWholeFile(dir + "/old.txt", "an older play\n");
+  { WindowRecording kept(dir + "/old.txt"); }
+  EXPECT_EQ(ReadWholeFile(dir + "/old.txt"), "an older play\n") << "a file found there stays";
+  {
+    WindowRecording made(dir + "/new.txt");
+    ASSERT_EQ(made.Problem(), "");
+    EXPECT_TRUE(std::filesystem::exists(dir + "/new.txt"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/new.txt")) << "a file this run made goes again";
+}
+
+TEST(WindowRecording, AStartedRecordingTakesEveryKeyUntilItFinishesWithTheGamesStatus) {
+  const std::string dir = MakeScratchDir("window-recording-play");
+  struct Case {
+    int gameStatus;
+  };
+  for (const Case c : {Case{0}, Case{53}}) {
+    SCOPED_TRACE(c.gameStatus);
+    const std::string path = dir + "/play" + std::to_string(c.gameStatus) + ".txt";
+    WriteWholeFile(path, "an older play that is replaced\n");
+    WindowRecording recording(path);
+    ASSERT_TRUE(recording.Start("/games"));
+    ASSERT_TRUE(OnKeyRead);
+    OnKeyRead("");
+    OnKeyRead("");
+    OnKeyRead(kUpKey);
+    EXPECT_EQ(recording.Finish(c.gameStatus), c.gameStatus);
+    EXPECT_FALSE(OnKeyRead) << "nothing is recorded after the end";
+    const std::string text = ReadWholeFile(path);
+    EXPECT_EQ(text.find("/games"), std::string::npos) << "no path travels: " << text;
+    EXPECT_NE(text.find("fingerprint " + DataFingerprint("/games") + ".\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(ParseScript(text), (std::vector<ScriptBatch>{{"idle:2", "up"}}));
+  }
+}
+
+TEST(WindowRecording, AWriteThatFailsIsReportedOnceAndAWellEndedPlayEndsIncomplete) {
+  const std::string dir = MakeScratchDir("window-recording-full");
+  for (const int gameStatus : {0, 6}) {
+    SCOPED_TRACE(gameStatus);
+    const std::string path = dir + "/play" + std::to_string(gameStatus) + ".txt";
+    WindowRecording recording(path);
+    ASSERT_EQ(recording.Problem(), "");
+    // The file size limit fails the heading's write (EFBIG), as a full disk would; the
+    // captured line, shorter than the heading, still fits.
+    auto* const oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 200;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    const bool started = recording.Start("/games");
+    OnKeyRead(kUpKey);
+    OnKeyRead(kDownKey);
+    const int status = recording.Finish(gameStatus);
+    const std::string said = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(started) << "the file could be emptied; only the writes failed";
+    // A game error keeps its own status; a play that ended well says its recording is not whole.
+    EXPECT_EQ(status, gameStatus == 0 ? kRecordingIncompleteStatus : gameStatus);
+    EXPECT_EQ(said, "glimmerbrand: the recording " + path +
+                        " is incomplete: " + std::strerror(EFBIG) + "\n");
+  }
 }
 
 }  // namespace

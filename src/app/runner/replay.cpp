@@ -3,6 +3,7 @@
 #include "app/runner/replay.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "app/frame_hash.h"
 #include "app/runner/snapshot.h"
@@ -64,7 +65,8 @@ std::string ScriptError(std::string_view text) {
 }
 
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
-                       const std::string& outDir, const ReplayWatch& watch) {
+                       const std::string& outDir, HeadlessHost::AnnouncementListener listener,
+                       const ReplayWatch& watch) {
   for (const ScriptBatch& batch : batches) {
     for (const std::string& token : batch) {
       if (!IsScriptToken(token)) {
@@ -111,6 +113,7 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
   });
   running = &host;
   if (watch.shown) host.SetShowHook([&] { watch.shown(now()); });
+  host.ListenToAnnouncements(std::move(listener));
   GameRunHooks hooks;
   hooks.atEnd = [&] {
     WriteSnapshot(outDir, "end");

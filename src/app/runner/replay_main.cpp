@@ -1,11 +1,14 @@
-// glimmerbrand-replay [--data DIR] [--out DIR] [--hash] SCRIPT: plays a key script (a file, a
-// pipe, or standard input for "-") or a play link through the game on the headless host, writing
-// the snapshots the script asks for, then `final` (the script ran out) or `end` (the game ended
-// by itself), and exits with the game's status. --link prints the play's link instead.
+// glimmerbrand-replay [--data DIR] [--out DIR] [--hash] [--announce FILE] SCRIPT: plays a key
+// script (a file, a pipe, or standard input for "-") or a play link through the game on the
+// headless host, writing the snapshots the script asks for, then `final` (the script ran out) or
+// `end` (the game ended by itself), and exits with the game's status. --announce writes the
+// interface's announcements as a transcript, --gif the pictures as a clip; --link prints the
+// play's link instead of playing it.
 #include <unistd.h>
 
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -17,6 +20,7 @@
 #include "app/runner/gif_clip.h"
 #include "app/runner/play_source.h"
 #include "app/runner/replay.h"
+#include "app/runner/transcript.h"
 
 namespace {
 
@@ -30,6 +34,7 @@ struct Options {
   std::string gifFile;
   int gifScale = 1;
   std::string gifFrom, gifTo;
+  std::string announceFile;  // empty: no transcript; "-": standard output
   std::string script;
 };
 
@@ -47,12 +52,16 @@ void DescribeOptions(CLI::App& app, Options& options) {
   app.add_option("--gif", options.gifFile,
                  "Write the play's pictures to FILE as an animated GIF, at the play's pace")
       ->type_name("FILE");
-  app.add_option("--gif-scale", options.gifScale, "Each pixel of the clip N x N (default 1)")
+  app.add_option("--gif-scale", options.gifScale, "Each pixel of the clip N x N, 1 to 8 (default 1)")
       ->type_name("N")
-      ->check(CLI::Range(1, 8));
+      ->check(CLI::Range(1, 8).description(""));
   app.add_option("--gif-from", options.gifFrom, "Start the clip at the snapshot NAME")
       ->type_name("NAME");
   app.add_option("--gif-to", options.gifTo, "End the clip at the snapshot NAME")->type_name("NAME");
+  app.add_option("--announce", options.announceFile,
+                 "Write every text the game shows, one line each after its virtual time, to FILE "
+                 "(- for standard output)")
+      ->type_name("FILE");
   app.add_option("SCRIPT", options.script,
                  "The key script or play link to play (- for standard input)")
       ->type_name("")
@@ -83,6 +92,38 @@ std::string OutDirProblem(const std::string& dir) {
   return "";
 }
 
+// Where the transcript goes: standard output, a file opened now, or nowhere.
+class Transcript {
+ public:
+  // Empty when `path` can be written (or is empty or "-"); else why not.
+  std::string Open(const std::string& path) {
+    path_ = path;
+    if (path.empty() || path == "-") return "";
+    file_.open(path, std::ios::binary | std::ios::trunc);
+    if (file_) return "";
+    return "cannot use --announce " + path + ": " +
+           std::error_code(errno, std::generic_category()).message();
+  }
+  HeadlessHost::AnnouncementListener Listener() {
+    if (path_.empty()) return nullptr;
+    std::ostream& out = path_ == "-" ? std::cout : file_;
+    return [&out](int64_t nanos, std::string_view text, AnnounceKind kind) {
+      out << TranscriptLine(nanos, text, kind);
+    };
+  }
+  // False when a line could not be written.
+  bool Finish() {
+    std::ostream& out = path_ == "-" ? std::cout : file_;
+    if (path_.empty()) return true;
+    out.flush();
+    return !out.fail();
+  }
+
+ private:
+  std::string path_;
+  std::ofstream file_;
+};
+
 // How an error line names the play: a link by its kind alone, it may be long.
 std::string ShownScript(const std::string& argument) {
   return argument.find("#play=") != std::string::npos ? "play link" : argument;
@@ -103,7 +144,8 @@ ReplayWatch ClipWatch(GifClip& clip, const Options& options) {
 }
 
 // Runs the play, with its clip when asked for one; the game's status, or the runner's failure.
-int Play(const Options& options, const std::string& script) {
+int Play(const Options& options, const std::string& script,
+         HeadlessHost::AnnouncementListener listener) {
   std::optional<GifClip> clip;
   if (!options.gifFile.empty()) {
     clip.emplace(options.gifFile, options.gifScale);
@@ -113,12 +155,12 @@ int Play(const Options& options, const std::string& script) {
     PaletteSurvey survey;
     ReplayWatch surveyWatch;
     surveyWatch.shown = [&survey](int64_t nanos) { survey.Show(nanos); };
-    RunReplay(ParseScript(script), options.dataDir, options.outDir, surveyWatch);
+    RunReplay(ParseScript(script), options.dataDir, options.outDir, nullptr, surveyWatch);
     clip->SetScreenPalette(survey.Longest());
   }
-  const ReplayResult result = RunReplay(ParseScript(script), options.dataDir, options.outDir,
-                                        clip ? ClipWatch(*clip, options) : ReplayWatch{});
-  std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
+  const ReplayResult result =
+      RunReplay(ParseScript(script), options.dataDir, options.outDir, std::move(listener),
+                clip ? ClipWatch(*clip, options) : ReplayWatch{});
   if (clip) {
     for (const std::string& name : {options.gifFrom, options.gifTo}) {
       if (!name.empty() && script.find("snap:" + name) == std::string::npos) {
@@ -129,6 +171,7 @@ int Play(const Options& options, const std::string& script) {
       throw std::runtime_error(problem);
     }
   }
+  std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
   return result.status;
 }
 
@@ -143,6 +186,10 @@ int main(int argc, char** argv) {
        {DataDirProblem(options.dataDir), OutDirProblem(options.outDir)}) {
     if (!problem.empty()) return Finish(FileError(app, problem));
   }
+  Transcript transcript;
+  if (const std::string problem = transcript.Open(options.announceFile); !problem.empty()) {
+    return Finish(FileError(app, problem));
+  }
   const PlaySource play = ReadPlay(options.script, options.dataDir);
   if (!play.problem.empty()) return Finish(FileError(app, play.problem));
   if (const std::string error = ScriptError(play.script); !error.empty()) {
@@ -154,7 +201,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    return Play(options, play.script);
+    const int status = Play(options, play.script, transcript.Listener());
+    if (!transcript.Finish()) {
+      std::cerr << "glimmerbrand-replay: the transcript " << options.announceFile
+                << " is incomplete\n";
+      return kRunnerFailureStatus;
+    }
+    return status;
   } catch (const std::exception& failure) {
     std::cerr << "glimmerbrand-replay: " << failure.what() << "\n";
     return kRunnerFailureStatus;

@@ -23,6 +23,12 @@ class HeadlessHost : public Host {
   void WriteConsole(std::string_view text) override;
   void ClearConsole() override;
   bool InteractiveConsole() override;
+  void Announce(std::string_view text, AnnounceKind kind) override;
+
+  // Hears every announcement with the virtual time it was made at; none by default.
+  using AnnouncementListener =
+      std::function<void(int64_t nanos, std::string_view text, AnnounceKind kind)>;
+  void ListenToAnnouncements(AnnouncementListener listener) { listener_ = std::move(listener); }
 
   // `onShow` runs wherever a host with a screen would show the display (a present, a sleep, a
   // wait for input), before the virtual clock moves on: what it sees lasts from NowNanos().
@@ -38,6 +44,7 @@ class HeadlessHost : public Host {
 
   std::function<void()> onEmptyQueue_;
   std::function<void()> onShow_;
+  AnnouncementListener listener_;
   int64_t now_ = 0;
   int bells_ = 0;
   std::string console_;
