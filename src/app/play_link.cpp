@@ -151,8 +151,8 @@ DecodedPlayLink DecodePlayLink(std::string_view text) {
   const std::string_view payload = text.substr(secondDot + 1);
   std::string packed;
   if (payload.size() > kMaxLinkPayloadChars) {
-    link.problem = "the play link is longer than " + std::to_string(kMaxLinkPayloadChars) +
-                   " characters";
+    link.problem =
+        "the play link is longer than " + std::to_string(kMaxLinkPayloadChars) + " characters";
   } else if (!FromBase64Url(payload, packed)) {
     link.problem = "the play link's play is not base64url text";
   } else if (std::string problem = RawInflate(packed, link.script); !problem.empty()) {
@@ -160,6 +160,16 @@ DecodedPlayLink DecodePlayLink(std::string_view text) {
   }
   if (link.problem.empty()) link.fingerprint = std::string(text.substr(0, secondDot));
   if (!link.problem.empty()) link.script.clear();
+  return link;
+}
+
+DecodedPlayLink DecodePlayLinkFor(std::string_view text, const std::string& dataDir) {
+  DecodedPlayLink link = DecodePlayLink(text);
+  if (!link.problem.empty()) return link;
+  if (const std::string here = DataFingerprint(dataDir); link.fingerprint != here) {
+    link.problem = OtherDataProblem(link.fingerprint, here);
+    link.script.clear();
+  }
   return link;
 }
 

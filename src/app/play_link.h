@@ -36,5 +36,8 @@ struct DecodedPlayLink {
 };
 // Decodes a link (IsPlayLink), within the bounds above; never more work than they allow.
 DecodedPlayLink DecodePlayLink(std::string_view text);
+// Decodes a link and checks it was made on the data in `dataDir`; a link made on other data is
+// refused (OtherDataProblem).
+DecodedPlayLink DecodePlayLinkFor(std::string_view text, const std::string& dataDir);
 // The sentence for a link made on other data than `dataFingerprint`.
 std::string OtherDataProblem(std::string_view linkFingerprint, std::string_view dataFingerprint);

@@ -2,7 +2,6 @@
 // played on before anything is played.
 #include "app/runner/play_source.h"
 
-#include "app/data_fingerprint.h"
 #include "app/play_link.h"
 #include "app/runner/script_input.h"
 
@@ -18,13 +17,8 @@ PlaySource ReadPlay(const std::string& argument, const std::string& dataDir) {
     play.script = std::move(text);
     return play;
   }
-  DecodedPlayLink link = DecodePlayLink(text);
-  if (!link.problem.empty()) {
-    play.problem = link.problem;
-  } else if (const std::string here = DataFingerprint(dataDir); link.fingerprint != here) {
-    play.problem = OtherDataProblem(link.fingerprint, here);
-  } else {
-    play.script = std::move(link.script);
-  }
+  DecodedPlayLink link = DecodePlayLinkFor(text, dataDir);
+  play.problem = std::move(link.problem);
+  play.script = std::move(link.script);
   return play;
 }
