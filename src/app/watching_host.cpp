@@ -69,12 +69,8 @@ void WatchingHost::PumpEvents() {
 
 void WatchingHost::WaitForInput() {
   if (!watching_) return real_.WaitForInput();
-  if (paused_) {
-    real_.WaitForInput();
-    TakePlayerKeys();
-    return;
-  }
-  NextKeyOrPause();
+  HoldWhilePaused();
+  if (watching_) NextKeyOrPause();
 }
 
 void WatchingHost::NextKeyOrPause() {
@@ -92,9 +88,19 @@ void WatchingHost::NextKeyOrPause() {
   }
   Present();
   TakePlayerKeys();
-  if (!watching_ || paused_) return;
+  HoldWhilePaused();
+  if (!watching_) return;
   idleDone_ = 0;
   QueueKey(keys_[next_++]);
+}
+
+void WatchingHost::HoldWhilePaused() {
+  // The poll is held until the play resumes: an empty poll more than the play recorded would
+  // let a game loop that works between polls (the typed text) run ahead of its keys.
+  while (watching_ && paused_) {
+    real_.WaitForInput();
+    TakePlayerKeys();
+  }
 }
 
 void WatchingHost::TakePlayerKeys() {

@@ -39,7 +39,8 @@ class WatchingHost : public Host {
   int64_t NowNanos() override;
   void SleepUntil(int64_t nanos) override;
   // Gives the game the play's next key when its poll has come (after a pause of the game's
-  // pace for each empty poll recorded before it), or waits while paused.
+  // pace for each empty poll recorded before it); while paused, waits on the real host until
+  // the play resumes or the player takes over.
   void WaitForInput() override;
   void PumpEvents() override;
   void Present() override { real_.Present(); }
@@ -54,6 +55,8 @@ class WatchingHost : public Host {
   // stays queued for the game and ends the watching.
   void TakePlayerKeys();
   void NextKeyOrPause();
+  // Waits on the real host while paused and still watching.
+  void HoldWhilePaused();
 
   Host& real_;
   std::vector<std::string> keys_;  // the play's keys, one a poll

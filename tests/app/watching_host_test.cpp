@@ -98,27 +98,35 @@ TEST(WatchingHost, AWatchedPlayEndsWhereItsReplayEndsAtEverySpeed) {
   EXPECT_EQ(idle.realNanos - plain.realNanos, 500'000'000);
 }
 
-TEST(WatchingHost, APauseHoldsThePlayAndTheSpeedKeysChangeItsPace) {
-  int pausedPolls = 0;
-  bool pressed = false;
-  const Watched watched = Watch(kWalk, 1, [&](int64_t nanos, WatchingHost& host) {
-    if (nanos < 0) {
-      // Paused: the play's keys wait; the third look resumes.
-      if (++pausedPolls == 3) QueueKey(" ");
-      return;
-    }
-    if (!pressed && nanos > 2'000'000'000) {
-      pressed = true;
-      QueueKey("+");
-      QueueKey("+");
-      QueueKey(" ");
-      EXPECT_EQ(host.Speed(), 1);
-    }
-  });
-  EXPECT_EQ(pausedPolls, 3);
-  EXPECT_TRUE(watched.ranOut);
-  EXPECT_EQ(watched.hash, ReplayedHash(kWalk)) << "controls never reach the game";
-  for (const std::string& key : watched.keysRead) EXPECT_NE(key, " ");
+TEST(WatchingHost, PausesHoldThePlayAndTheSpeedKeysChangeItsPace) {
+  // The walk, and the screenshots' play with the king's typed words: paused every second (each
+  // pause held for three looks at the keyboard), the play still ends where its replay does.
+  const std::string screenshots = ReadWholeFile(GLIMMER_SOURCE_DIR "/dist/screenshots/play.txt");
+  for (const std::string* script : {&kWalk, &screenshots}) {
+    int pausedPolls = 0, pauses = 0;
+    bool faster = false;
+    const Watched watched = Watch(*script, 1, [&](int64_t nanos, WatchingHost& host) {
+      if (nanos < 0) {
+        if (++pausedPolls % 3 == 0) QueueKey(" ");  // resumes
+        return;
+      }
+      if (nanos > (pauses + 1) * int64_t{1'000'000'000}) {
+        ++pauses;
+        QueueKey(" ");
+      }
+      if (!faster && nanos > 2'500'000'000) {
+        faster = true;
+        QueueKey("+");
+        QueueKey("+");
+        EXPECT_EQ(host.Speed(), 1);
+      }
+    });
+    EXPECT_GT(pauses, 2);
+    EXPECT_GT(pausedPolls, 2);
+    EXPECT_TRUE(watched.ranOut);
+    EXPECT_EQ(watched.hash, ReplayedHash(*script));
+    EXPECT_EQ(watched.keysRead, Watch(*script, 1).keysRead) << "controls never reach the game";
+  }
 }
 
 TEST(WatchingHost, ThePlayersFirstOtherKeyTakesOver) {
