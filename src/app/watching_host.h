@@ -26,6 +26,8 @@ class WatchingHost : public Host {
   // True until the play runs out or the player takes over.
   bool Watching() const { return watching_; }
   bool Paused() const { return paused_; }
+  // True once every key of the play has been given to the game.
+  bool AllKeysGiven() const { return next_ == keys_.size(); }
   // 1, 2 or 4: how many times the game's own pace the play goes.
   int Speed() const { return speed_; }
   void SetPaused(bool paused) { paused_ = paused; }
