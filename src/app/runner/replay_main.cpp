@@ -6,21 +6,22 @@
 // play's link instead of playing it.
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/data_fingerprint.h"
 #include "app/play_link.h"
-#include "app/runner/gif_clip.h"
+#include "app/runner/clip_run.h"
 #include "app/runner/play_source.h"
 #include "app/runner/replay.h"
+#include "app/runner/script_input.h"
 #include "app/runner/transcript.h"
+#include "platform/error_line.h"
 
 namespace {
 
@@ -30,11 +31,9 @@ struct Options {
   std::string dataDir = ".";
   std::string outDir = ".";
   bool hash = false;
-  bool link = false;
-  std::string gifFile;
-  int gifScale = 1;
-  std::string gifFrom, gifTo;
   std::string announceFile;  // empty: no transcript; "-": standard output
+  bool link = false;
+  ClipOptions clip;
   std::string script;
 };
 
@@ -47,21 +46,23 @@ void DescribeOptions(CLI::App& app, Options& options) {
       ->type_name("DIR");
   app.add_flag("--hash", options.hash,
                "Print the hash of the last frame and palette, as the window program does");
-  app.add_flag("--link", options.link,
-               "Print the play's link (#play=...) for the data in --data instead of playing it");
-  app.add_option("--gif", options.gifFile,
-                 "Write the play's pictures to FILE as an animated GIF, at the play's pace")
-      ->type_name("FILE");
-  app.add_option("--gif-scale", options.gifScale, "Each pixel of the clip N x N, 1 to 8 (default 1)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 8).description(""));
-  app.add_option("--gif-from", options.gifFrom, "Start the clip at the snapshot NAME")
-      ->type_name("NAME");
-  app.add_option("--gif-to", options.gifTo, "End the clip at the snapshot NAME")->type_name("NAME");
   app.add_option("--announce", options.announceFile,
                  "Write every text the game shows, one line each after its virtual time, to FILE "
                  "(- for standard output)")
       ->type_name("FILE");
+  app.add_flag("--link", options.link,
+               "Print the play's link (#play=...) for the data in --data instead of playing it");
+  app.add_option("--gif", options.clip.file,
+                 "Write the play's pictures to FILE as an animated GIF, at the play's pace")
+      ->type_name("FILE");
+  app.add_option("--gif-scale", options.clip.scale,
+                 "Each pixel of the clip N x N, 1 to 8 (default 1)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 8).description(""));
+  app.add_option("--gif-from", options.clip.from, "Start the clip at the snapshot NAME")
+      ->type_name("NAME");
+  app.add_option("--gif-to", options.clip.to, "End the clip at the snapshot NAME")
+      ->type_name("NAME");
   app.add_option("SCRIPT", options.script,
                  "The key script or play link to play (- for standard input)")
       ->type_name("")
@@ -77,16 +78,16 @@ std::string DataDirProblem(const std::string& dir) {
   const std::filesystem::file_status status = std::filesystem::status(dir, error);
   if (!error && std::filesystem::is_directory(status)) return "";
   if (!error) error = std::make_error_code(std::errc::not_a_directory);
-  return "cannot use --data " + dir + ": " + error.message();
+  return "cannot use --data " + EscapeNonPrintable(dir) + ": " + error.message();
 }
 
 // Empty when the snapshots can be written into `dir` (made when missing); else why not.
 std::string OutDirProblem(const std::string& dir) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  if (error) return "cannot use --out " + dir + ": " + error.message();
+  if (error) return "cannot use --out " + EscapeNonPrintable(dir) + ": " + error.message();
   if (access(dir.c_str(), W_OK | X_OK) != 0) {
-    return "cannot use --out " + dir + ": " +
+    return "cannot use --out " + EscapeNonPrintable(dir) + ": " +
            std::error_code(errno, std::generic_category()).message();
   }
   return "";
@@ -124,55 +125,19 @@ class Transcript {
   std::ofstream file_;
 };
 
+// The play read whole: a link's, or the script's when the options need it whole; not `whole`
+// for a script the runner streams.
+PlaySource WholePlay(const Options& options) {
+  PlaySource play = ReadLinkPlay(options.script, options.dataDir);
+  if (play.whole || !play.problem.empty()) return play;
+  if (options.link || !options.clip.file.empty()) return ReadWholeScript(options.script);
+  return play;
+}
+
 // How an error line names the play: a link by its kind alone, it may be long.
 std::string ShownScript(const std::string& argument) {
-  return argument.find("#play=") != std::string::npos ? "play link" : argument;
-}
-
-// The run's moments the clip follows: from the start or the snapshot `from`, to the end or the
-// snapshot `to`.
-ReplayWatch ClipWatch(GifClip& clip, const Options& options) {
-  if (options.gifFrom.empty()) clip.Start(0);
-  ReplayWatch watch;
-  watch.shown = [&clip](int64_t nanos) { clip.Show(nanos); };
-  watch.snap = [&clip, &options](const std::string& name, int64_t nanos) {
-    if (name == options.gifFrom) clip.Start(nanos);
-    if (name == options.gifTo) clip.Finish(nanos);
-  };
-  watch.ended = [&clip](int64_t nanos) { clip.Finish(nanos); };
-  return watch;
-}
-
-// Runs the play, with its clip when asked for one; the game's status, or the runner's failure.
-int Play(const Options& options, const std::string& script,
-         HeadlessHost::AnnouncementListener listener) {
-  std::optional<GifClip> clip;
-  if (!options.gifFile.empty()) {
-    clip.emplace(options.gifFile, options.gifScale);
-    if (!clip->Problem().empty()) throw std::runtime_error(clip->Problem());
-    // A first run finds the palette the clip's colour table should be; the play runs the same
-    // way every time.
-    PaletteSurvey survey;
-    ReplayWatch surveyWatch;
-    surveyWatch.shown = [&survey](int64_t nanos) { survey.Show(nanos); };
-    RunReplay(ParseScript(script), options.dataDir, options.outDir, nullptr, surveyWatch);
-    clip->SetScreenPalette(survey.Longest());
-  }
-  const ReplayResult result =
-      RunReplay(ParseScript(script), options.dataDir, options.outDir, std::move(listener),
-                clip ? ClipWatch(*clip, options) : ReplayWatch{});
-  if (clip) {
-    for (const std::string& name : {options.gifFrom, options.gifTo}) {
-      if (!name.empty() && script.find("snap:" + name) == std::string::npos) {
-        throw std::runtime_error("the clip's snapshot " + name + " is not in the script");
-      }
-    }
-    if (const std::string& problem = clip->Finish(0); !problem.empty()) {
-      throw std::runtime_error(problem);
-    }
-  }
-  std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
-  return result.status;
+  if (argument.find("#play=") != std::string::npos) return "play link";
+  return argument == "-" ? "standard input" : EscapeNonPrintable(argument);
 }
 
 }  // namespace
@@ -182,6 +147,8 @@ int main(int argc, char** argv) {
   CLI::App app("Plays a key script through Glimmerbrand without a window.", "glimmerbrand-replay");
   DescribeOptions(app, options);
   if (const auto end = ParseCommandLine(app, argc, argv)) return Finish(*end);
+  // A reader of standard output that goes away must not end the run unsaid: the write fails.
+  std::signal(SIGPIPE, SIG_IGN);
   for (const std::string& problem :
        {DataDirProblem(options.dataDir), OutDirProblem(options.outDir)}) {
     if (!problem.empty()) return Finish(FileError(app, problem));
@@ -190,26 +157,49 @@ int main(int argc, char** argv) {
   if (const std::string problem = transcript.Open(options.announceFile); !problem.empty()) {
     return Finish(FileError(app, problem));
   }
-  const PlaySource play = ReadPlay(options.script, options.dataDir);
-  if (!play.problem.empty()) return Finish(FileError(app, play.problem));
-  if (const std::string error = ScriptError(play.script); !error.empty()) {
-    std::cerr << ShownScript(options.script) << ": " << error << "\n";
-    return kUsageStatus;
+  const PlaySource whole = WholePlay(options);
+  if (!whole.problem.empty()) return Finish(FileError(app, whole.problem));
+  if (whole.whole) {
+    if (const std::string error = ScriptError(whole.script); !error.empty()) {
+      std::cerr << ShownScript(options.script) << ": " << error << "\n";
+      return kUsageStatus;
+    }
+    if (options.link) {
+      std::cout << MakePlayLink(whole.script, DataFingerprint(options.dataDir)) << "\n";
+      return StatusAfterOutput(app.get_name(), 0);
+    }
   }
-  if (options.link) {
-    std::cout << MakePlayLink(play.script, DataFingerprint(options.dataDir)) << "\n";
-    return 0;
+  ScriptStream script;
+  std::string problem;
+  if (!whole.whole && !script.Open(options.script, problem)) {
+    return Finish(FileError(app, problem));
+  }
+  // A script that can be read twice is checked whole before the game starts, so a typo on its
+  // last line costs no play; a stream is checked a line at a time as it plays.
+  const std::string name = options.script == "-" ? "standard input" : options.script;
+  if (!whole.whole && script.Rewind()) {
+    if (const std::string error = CheckScript(script, name); !error.empty()) {
+      std::cerr << error << "\n";
+      return kUsageStatus;
+    }
+    script.Rewind();
   }
   try {
-    const int status = Play(options, play.script, transcript.Listener());
+    const ReplayResult result =
+        whole.whole ? RunReplayWithClip(ParseScript(whole.script), options.dataDir, options.outDir,
+                                        transcript.Listener(), options.clip)
+                    : RunReplay(StreamBatches(script, name), options.dataDir, options.outDir,
+                                transcript.Listener());
+    if (!result.problem.empty()) std::cerr << result.problem << "\n";
     if (!transcript.Finish()) {
-      std::cerr << "glimmerbrand-replay: the transcript " << options.announceFile
-                << " is incomplete\n";
+      std::cerr << "glimmerbrand-replay: the transcript "
+                << EscapeNonPrintable(options.announceFile) << " is incomplete\n";
       return kRunnerFailureStatus;
     }
-    return status;
+    std::cout << result.console << (options.hash ? result.hashLine : "");
+    return StatusAfterOutput(app.get_name(), result.status);
   } catch (const std::exception& failure) {
-    std::cerr << "glimmerbrand-replay: " << failure.what() << "\n";
+    std::cerr << "glimmerbrand-replay: " << EscapeNonPrintable(failure.what()) << "\n";
     return kRunnerFailureStatus;
   }
 }

@@ -17,6 +17,11 @@ struct WindowOptions {
   bool hash = false;          // --hash: print the last frame's hash at the end
   std::string watch;          // --watch: a recording, script or play link to watch; empty: none
   bool speak = false;         // --speak: read every text aloud through the speech service
+  bool settings = false;      // --settings: print the settings file's path and the settings
+  // Which of the window's choices the command line made, over the settings file's.
+  struct Given {
+    bool fullscreen = false, scale = false, integerScale = false, aspect = false;
+  } given;
 };
 
 struct ParsedWindowOptions {
