@@ -89,6 +89,7 @@ def main():
         page.wait_for(STATE + " === 'playing'", what="the resume")
         time.sleep(2.5)
         check(page.evaluate(STATE) == "playing", "the slow play ended within 2.5 s")
+        page.screenshot(os.path.join(args.out, "replaying.png"))
         page.press("down")
         page.wait_for(STATE + " === 'taken'", what="the takeover")
         page.wait_settled()
