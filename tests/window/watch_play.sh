@@ -54,7 +54,10 @@ stop_game
 started=$(now_ms)
 start_game --watch "$link"
 press space
-sleep 3
+sleep 0.5
+ticks=$(cpu_ticks)
+sleep 2.5
+paused_ticks=$(( $(cpu_ticks) - ticks ))
 grep -qxF "$ended_line" "$OUT/game.stdout" && fail "the paused play went on to its end"
 press space plus plus
 waits_for_end 60
@@ -85,4 +88,5 @@ status=$?
   grep -q "^glimmerbrand: this play was made on other data (fingerprint [0-9a-f]\{12\}) than the data here (fingerprint [0-9a-f]\{12\})" "$OUT/refused.stderr" ||
   fail "the link on other data was refused with: $(cat "$OUT/refused.stderr")"
 
-echo "ok: watched to $replay_hash from the file in ${took} ms and from the link 4x as fast in ${fast} ms; taken over; refused on other data"
+echo "ok: watched to $replay_hash from the file in ${took} ms and from the link 4x as fast in ${fast} ms" \
+  "(paused: ${paused_ticks} clock ticks of CPU in 2.5 s); taken over; refused on other data"
