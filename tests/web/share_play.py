@@ -36,6 +36,15 @@ def made_play(args):
                       what="the play's link")
         link = page.evaluate("document.getElementById('share-link').value")
         print("the page's link: %d characters, note %r" % (len(link), page.evaluate(NOTE)))
+        # Where the clipboard is refused the link is shown, selected, for copying.
+        page.evaluate("navigator.clipboard.writeText = () => Promise.reject(new Error('no'));"
+                      "document.getElementById('share').click()")
+        page.wait_for(NOTE + " === 'Copy the link to this play:'", what="the link shown")
+        field = page.evaluate("(() => { const f = document.getElementById('share-link');"
+                              " return [f.offsetHeight > 0, f.value,"
+                              " f.selectionEnd - f.selectionStart]; })()")
+        check(field[0] and field[1] == link and field[2] == len(link),
+              "the refused clipboard's link is not shown selected: %r" % field)
         return link, shown_hash
 
 

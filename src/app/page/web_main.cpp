@@ -50,7 +50,9 @@ std::vector<ScriptBatch> BatchesInFile(const char* path) {
 
 int main(int argc, char** argv) {
   SetStartDirectory("/data");
-  WebHost host;
+  // Kept past main's end too: the page's Save and Share ask the host for the play after the
+  // game has ended.
+  static WebHost host;
   host.OfferRecording(&recording);
   // The data is packed with the page, so its fingerprint is the native one of data/.
   recorder.emplace(
