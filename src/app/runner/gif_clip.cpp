@@ -202,6 +202,11 @@ void GifClip::WriteRectangle(const Picture& picture, int left, int top, int righ
   const bool described =
       EGifPutImageDesc(gif, left * scale_, top * scale_, width, height, false, table) == GIF_OK;
   if (table) GifFreeMapObject(table);
+  // giflib keeps its own copy of a frame's table and drops it unfreed at a frame without one.
+  if (gif->Image.ColorMap) {
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+  }
   if (!described) return Fail("a frame's rectangle");
   std::vector<GifPixelType> line(static_cast<size_t>(width));
   for (int y = top; y <= bottom; ++y) {
