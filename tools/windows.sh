@@ -6,7 +6,7 @@
 #                              three programs and build-win/glimmerbrand-windows.zip
 #   tools/windows.sh tests     the same, and the unit suites (which run under wine)
 #   tools/windows.sh install   only install the missing packages and fetch the sources
-# SDL2, libpng and libxml2 are built from Debian's own source packages, fetched with apt-get
+# SDL2, libpng, libxml2 and giflib are built from Debian's own source packages, fetched with apt-get
 # source through a deb-src list of this script's own (the system's apt configuration is left
 # as it is), and GoogleTest from Debian's /usr/src/googletest. They are built once into a cache
 # named for their versions and the compiler's ($GLIMMER_WINDOWS_CACHE, by default
@@ -91,7 +91,7 @@ source_version() {
     sed -n "s/^'[^']*' $1_\\(.*\\)\\.dsc .*/\\1/p" | head -n 1
 }
 declare -A version
-for package in libsdl2 libpng1.6 libxml2; do
+for package in libsdl2 libpng1.6 libxml2 giflib; do
   version[$package]=$(source_version "$package")
   if [ -z "${version[$package]}" ]; then
     say "no source package $package in $apt_dir/lists; remove $apt_dir to read the lists again" >&2
@@ -112,7 +112,7 @@ fetch() {
     rm -rf "$scratch"
 }
 mkdir -p "$cache/src"
-for package in libsdl2 libpng1.6 libxml2; do
+for package in libsdl2 libpng1.6 libxml2 giflib; do
   if [ ! -d "$cache/src/${package}_${version[$package]}" ]; then
     step "fetching the source of $package ${version[$package]}" fetch "$package"
   fi
@@ -127,6 +127,7 @@ fi
 # toolchain's hash) gives a new prefix.
 recipe="$(sha256sum "$toolchain" | cut -c1-12) 2"
 key="sdl2 ${version[libsdl2]}, libpng ${version[libpng1.6]}, libxml2 ${version[libxml2]}"
+key+=", giflib ${version[giflib]}"
 key+=", googletest ${version[googletest]}, mingw-w64 g++ ${version[mingw]}, recipe $recipe"
 deps=$cache/deps-$(printf '%s' "$key" | sha256sum | cut -c1-16)
 mkdir -p "$deps"
@@ -156,6 +157,16 @@ build_libxml2() {
     -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF \
     -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_MODULES=OFF
 }
+# giflib has no CMake build: its library is its few C files, compiled and archived here.
+build_giflib() {
+  local source=$cache/src/giflib_${version[giflib]} work=$cache/work/giflib file
+  rm -rf "$work" && mkdir -p "$work" "$deps/include" "$deps/lib"
+  for file in dgif_lib egif_lib gifalloc gif_err gif_font gif_hash openbsd-reallocarray quantize; do
+    "$triple-gcc-posix" -O2 -DNDEBUG -c "$source/$file.c" -o "$work/$file.o" || return
+  done
+  "$triple-gcc-ar-posix" rcs "$deps/lib/libgif.a" "$work"/*.o &&
+    cp "$source/gif_lib.h" "$deps/include/" && rm -rf "$work"
+}
 build_googletest() {
   cross_cmake /usr/src/googletest googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
     -Dgtest_disable_pthreads=OFF
@@ -177,13 +188,15 @@ if(NOT TARGET tomlplusplus::tomlplusplus)
 endif()
 EOF
 }
-for library in sdl2:SDL2 libpng:libpng libxml2:libxml2 googletest:GoogleTest headers:"CLI11, nlohmann-json and toml++"; do
+for library in sdl2:SDL2 libpng:libpng libxml2:libxml2 giflib:giflib googletest:GoogleTest \
+  headers:"CLI11, nlohmann-json and toml++"; do
   name=${library%%:*} shown=${library#*:}
   [ ! -f "$deps/.built-$name" ] || continue
   case $name in
     sdl2) shown+=" ${version[libsdl2]}" ;;
     libpng) shown+=" ${version[libpng1.6]}" ;;
     libxml2) shown+=" ${version[libxml2]}" ;;
+    giflib) shown+=" ${version[giflib]}" ;;
     googletest) shown+=" ${version[googletest]}" ;;
   esac
   if [ "$name" = headers ]; then

@@ -45,6 +45,17 @@ void FileDescriptor::reset() {
   fd_ = -1;
 }
 
+int OpenOutputFile(const std::string& path, std::string& reason) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    reason = fd < 0 ? std::strerror(errno) : "it is not a regular file";
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 std::string WriteIntoProblem(const std::string& path) {
   return access(path.c_str(), W_OK | X_OK) == 0 ? "" : std::strerror(errno);
 }

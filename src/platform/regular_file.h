@@ -50,6 +50,9 @@ class FileDescriptor {
   int fd_ = -1;
 };
 
+// Opens `path` for writing, made or emptied, without waiting on it: anything but a regular file
+// there (a FIFO, a device) is refused. Gives the descriptor, or -1 with `reason` set.
+int OpenOutputFile(const std::string& path, std::string& reason);
 // Empty when this process may make files in the directory `path`; else the system's reason.
 std::string WriteIntoProblem(const std::string& path);
 

@@ -57,6 +57,26 @@ void FileDescriptor::reset() {
   fd_ = -1;
 }
 
+int OpenOutputFile(const std::string& path, std::string& reason) {
+  HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    reason = SystemMessage(GetLastError());
+    return -1;
+  }
+  if (GetFileType(handle) != FILE_TYPE_DISK || !SetEndOfFile(handle)) {
+    CloseHandle(handle);
+    reason = "it is not a regular file";
+    return -1;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(handle);
+    reason = "too many open files";
+  }
+  return fd;
+}
+
 std::string WriteIntoProblem(const std::string& path) {
   // The C runtime's check by the wide name: a folder Windows marks read-only is refused.
   return _waccess(WideFromUtf8(path).c_str(), 2) == 0 ? "" : std::strerror(errno);
