@@ -31,6 +31,6 @@ int16_t ConvertNumberField(std::string_view text);
 std::string ResolveGamePath(std::string_view name);
 // The current directory as a host path, and setting it (the start directory).
 const std::string& CurrentDirectory();
-void SetStartDirectory(std::string path);
+void SetStartDirectory(const std::string& path);
 // Closes every channel and returns to the start directory (for tests).
 void ResetFiles();

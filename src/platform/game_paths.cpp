@@ -207,7 +207,7 @@ const std::string& CurrentDirectory() {
   return gCurrentDirectory;
 }
 
-void SetStartDirectory(std::string path) {
+void SetStartDirectory(const std::string& path) {
   gStartDirectory = Normalised(path);
   gCurrentDirectory = gStartDirectory;
   gDirectoriesSet = true;

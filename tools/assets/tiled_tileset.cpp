@@ -14,8 +14,6 @@
 #include "tool_error.h"
 #include "tool_runtime.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int kStyles[] = {0, 1, 3};
