@@ -44,14 +44,19 @@ case "${1:-build}" in
     # Debian's emscripten runs on Debian's python and finds its node modules there.
     export EMSDK_PYTHON=/usr/bin/python3
     export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-    # The page's icons are drawn by the native asset tool, built first beside the page.
-    tools="$out/native-tools"
-    cmake -S "$root" -B "$tools" -DCMAKE_BUILD_TYPE=Release -DGLIMMER_WITH_SDL=OFF \
-      -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF >/dev/null
-    cmake --build "$tools" -j"${GLIMMER_JOBS:-8}" --target glimmerbrand-assets >/dev/null
+    # The page's icons are drawn by the native asset tool: GLIMMER_ASSETS_TOOL when given (the
+    # test command's, from its normal build), else one built first beside the page.
+    assets_tool=${GLIMMER_ASSETS_TOOL:-}
+    if [ -z "$assets_tool" ]; then
+      tools="$out/native-tools"
+      cmake -S "$root" -B "$tools" -DCMAKE_BUILD_TYPE=Release -DGLIMMER_WITH_SDL=OFF \
+        -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF >/dev/null
+      cmake --build "$tools" -j"${GLIMMER_JOBS:-8}" --target glimmerbrand-assets >/dev/null
+      assets_tool=$tools/glimmerbrand-assets
+    fi
     emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DGLIMMER_WITH_SDL=OFF \
       -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 \
-      "-DGLIMMER_ASSETS_TOOL=$tools/glimmerbrand-assets" "-DCMAKE_CXX_FLAGS=-msimd128" >/dev/null
+      "-DGLIMMER_ASSETS_TOOL=$assets_tool" "-DCMAKE_CXX_FLAGS=-msimd128" >/dev/null
     cmake --build "$out" -j"${GLIMMER_JOBS:-8}"
     echo "Built $site/ ($(du -cb "$site"/* | tail -n 1 | cut -f 1) bytes); play it with: tools/web.sh serve"
     ;;
