@@ -16,12 +16,13 @@ player=(
   build-essential dpkg-dev cmake pkg-config
   libsdl2-dev libx11-dev libpng-dev libcli11-dev libxml2-dev nlohmann-json3-dev
 )
-# What the tests, the sanitizer and fuzz builds, the Tiled checks, the package checks and the
-# format and shell checks add.
+# What the tests, the sanitizer and fuzz builds, the Tiled checks, the package checks, the
+# format, clang-tidy, shell and Python checks add, and ccache, through which the test command
+# builds its trees.
 developer=(
   clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils libglib2.0-bin imagemagick tiled
-  desktop-file-utils appstream lintian man-db clang-format shellcheck
+  desktop-file-utils appstream lintian man-db clang-format clang-tidy shellcheck flake8 ccache
 )
 packages=("${player[@]}" "${developer[@]}")
 list=0
