@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "game/map.h"
+#include "platform/directories.h"
 #include "platform/files.h"
+#include "platform/read_field.h"
 #include "platform/runtime.h"
 
 namespace {

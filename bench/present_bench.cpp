@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_shape.h"
+#include "platform/kit/picture_shape.h"
+#include "platform/kit/steady_clock.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_host.h"
-#include "platform/steady_clock.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/view.h"
 #include "gfx/primitives.h"
 #include "gfx/tiles.h"
-#include "platform/files.h"
+#include "platform/directories.h"
 #include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 

@@ -9,7 +9,7 @@
 #include "game/map.h"
 #include "game/view.h"
 #include "gfx/tiles.h"
-#include "platform/files.h"
+#include "platform/directories.h"
 #include "platform/runtime.h"
 #include "platform/web/web_host.h"
 

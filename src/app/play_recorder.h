@@ -1,5 +1,6 @@
-// Writes a play in the window as a script for glimmerbrand-replay while it happens: each key
-// the game took, with the number of times the game found the keyboard empty before it.
+// Writes a play as a script for glimmerbrand-replay while it happens (the window into its
+// --record file, the page into a string it offers for download): each key the game took, with
+// the number of times the game found the keyboard empty before it.
 #pragma once
 
 #include <functional>
@@ -7,17 +8,13 @@
 #include <string>
 #include <string_view>
 
-// The window program's exit status when the play ended well but its recording could not be
-// written whole (no game error uses it).
-constexpr int kRecordingIncompleteStatus = 3;
-
 class PlayRecorder {
  public:
   // Takes each piece of the script; false when it could not be written.
   using Sink = std::function<bool(std::string_view)>;
   // Writes the script's heading comment through `sink`, naming `startDirectory` (where the game
-  // found its data) for the replay's --data. `onFailure` is called once, at the first piece that
-  // could not be written; nothing more is written after it.
+  // found its data, a directory or what stands for one) for the replay's --data. `onFailure` is
+  // called once, at the first piece that could not be written; nothing more is written after it.
   PlayRecorder(Sink sink, const std::string& startDirectory, std::function<void()> onFailure);
   // The same into `out`, which must outlive the recorder, each piece flushed.
   PlayRecorder(std::ostream& out, const std::string& startDirectory);
@@ -34,34 +31,4 @@ class PlayRecorder {
   std::function<void()> onFailure_;
   bool complete_ = true;
   long emptyPolls_ = 0;
-};
-
-// The file a play is recorded into: a regular file, opened without waiting (a FIFO or a device
-// is refused, never waited on), emptied only when the recording starts, and removed on a failed
-// start only when it was made by this run.
-class RecordingFile {
- public:
-  // Opens `path`; on failure Problem() says why in one line and the file is untouched.
-  explicit RecordingFile(const std::string& path);
-  ~RecordingFile();
-  RecordingFile(const RecordingFile&) = delete;
-  RecordingFile& operator=(const RecordingFile&) = delete;
-
-  // Empty when the file is open, else why not ("cannot write --record FILE: it is a FIFO; ...").
-  const std::string& Problem() const { return problem_; }
-  // Empties the file for the recording; false (with errno) when it cannot be.
-  bool Start();
-  // Writes `text` whole; false (with errno) when it could not be.
-  bool Append(std::string_view text);
-  // Syncs and closes the file; false (with errno) when the data may not all have reached it.
-  bool Finish();
-  // For a start that failed: removes the file if this run made it (and it is still the one
-  // there), closes it otherwise.
-  void Abandon();
-
- private:
-  std::string path_;
-  std::string problem_;
-  int fd_ = -1;
-  bool made_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "game/game_state.h"
 #include "platform/files.h"
+#include "platform/read_field.h"
 
 namespace {
 

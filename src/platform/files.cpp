@@ -1,5 +1,5 @@
 // Opening and closing the numbered input channels, and loading and saving memory-dump files
-// (a 7-byte header: 0xFD, segment word, offset word, length word; then the data).
+// (laid out as dump_format.h says).
 #include "platform/files.h"
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/directories.h"
+#include "platform/dump_format.h"
 #include "platform/error_line.h"
 #include "platform/file_channels.h"
 #include "platform/game_paths.h"
@@ -18,8 +20,6 @@
 
 namespace {
 
-constexpr size_t kDumpHeaderBytes = 7;
-constexpr uint8_t kDumpIdentification = 0xFD;
 constexpr char kEndOfFileMark = 26;  // Ctrl-Z: a text file ends here whatever follows
 
 std::optional<InputChannel> gChannels[kLastChannel + 1];
@@ -118,7 +118,7 @@ void LoadDumpFile(std::string_view name, std::span<uint8_t> destination) {
   if (bytes.size() < kDumpHeaderBytes) {
     FailWith(54, std::to_string(bytes.size()) + " bytes, shorter than the 7-byte header");
   }
-  const size_t length = static_cast<uint8_t>(bytes[5]) | (static_cast<uint8_t>(bytes[6]) << 8);
+  const size_t length = DumpDataLength(bytes);
   // A dump bigger than the buffer would overrun it: stop before writing anything, so a picture
   // of the wrong size is reported instead of silently cut or corrupting memory.
   if (length > destination.size()) {

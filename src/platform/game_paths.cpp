@@ -1,8 +1,5 @@
-// The current directory the file services look names up from, and the mapping of the game's
-// names ("maps\gwendor.map", "TILES\", any letter case) onto the host file system.
-//
-// The current directory is kept here as a host path; the process's own working directory is
-// never changed, so tests and tools can point the game at any data directory.
+// The mapping of the game's names ("maps\gwendor.map", "TILES\", any letter case) onto the host
+// file system, from the current directory (directories.cpp), and changing that directory.
 #include "platform/game_paths.h"
 
 #include <algorithm>
@@ -10,38 +7,13 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/directories.h"
 #include "platform/error_line.h"
-#include "platform/files.h"
 #include "platform/runtime.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool gDirectoriesSet = false;
-std::string gStartDirectory;
-std::string gCurrentDirectory;
-// Set once a name has resolved to a file: until then a missing file most likely means the
-// program was started outside its data directory, and the error line says where it reads from.
-bool gAnyFileFound = false;
-
-std::string Normalised(const fs::path& path) {
-  std::error_code ec;
-  fs::path absolute = fs::absolute(path, ec);
-  if (ec) absolute = path;
-  std::string text = absolute.lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
-}
-
-void EnsureDirectories() {
-  if (gDirectoriesSet) return;
-  std::error_code ec;
-  fs::path here = fs::current_path(ec);
-  gStartDirectory = Normalised(ec ? fs::path("/") : here);
-  gCurrentDirectory = gStartDirectory;
-  gDirectoriesSet = true;
-}
 
 std::string Lowered(std::string_view text) {
   std::string lower(text);
@@ -115,7 +87,7 @@ bool IsDirectory(const std::string& path) {
 // "(looked in DIR)", and before anything was found, how the game finds its data.
 std::string WhereLooked() {
   std::string text = "(looked in " + EscapeNonPrintable(LookedIn()) + ")";
-  if (!gAnyFileFound) text += "; the game reads its data from the directory it is started in";
+  if (!AnyFileFound()) text += "; the game reads its data from the directory it is started in";
   return text;
 }
 
@@ -129,10 +101,9 @@ bool IsValidGameName(std::string_view name) {
 // A name that starts with a separator is looked up from the host's root directory, so tools and
 // tests can also pass absolute host paths.
 ResolvedPath LookupGamePath(std::string_view name) {
-  EnsureDirectories();
   const std::vector<std::string> parts = Components(name);
   const bool fromRoot = !name.empty() && (name.front() == '\\' || name.front() == '/');
-  std::string dir = fromRoot ? std::string("/") : gCurrentDirectory;
+  std::string dir = fromRoot ? std::string("/") : CurrentDirectory();
   std::string walked = fromRoot ? "/" : "";  // the names taken so far, for error lines
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
@@ -161,27 +132,8 @@ std::string ExistingFilePath(std::string_view name) {
       FailWith(75, "the folder " + ShownName(resolved.blocked) + " cannot be read");
     case PathLookup::Found: break;
   }
-  gAnyFileFound = true;
+  NoteFileFound();
   return resolved.path;
-}
-
-std::string ShownName(std::string_view name) {
-  EnsureDirectories();
-  std::string text = EscapeNonPrintable(name);
-  std::replace(text.begin(), text.end(), '\\', '/');
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  if (text.starts_with("/")) return text;
-  const std::string relative =
-      fs::path(gCurrentDirectory).lexically_relative(gStartDirectory).string();
-  if (relative.empty() || relative.starts_with("..")) return Join(gCurrentDirectory, text);
-  return relative == "." ? text : relative + "/" + text;
-}
-
-std::string LookedIn() {
-  EnsureDirectories();
-  const std::string relative =
-      fs::path(gCurrentDirectory).lexically_relative(gStartDirectory).string();
-  return relative.empty() || relative.starts_with("..") ? gCurrentDirectory : gStartDirectory;
 }
 
 std::string ResolveGamePath(std::string_view name) {
@@ -199,24 +151,5 @@ void ChangeDirectory(std::string_view path) {
   if (resolved.status != PathLookup::Found || !IsDirectory(resolved.path)) {
     FailWith(76, "no such folder " + WhereLooked());
   }
-  gCurrentDirectory = Normalised(resolved.path);
-}
-
-const std::string& CurrentDirectory() {
-  EnsureDirectories();
-  return gCurrentDirectory;
-}
-
-void SetStartDirectory(const std::string& path) {
-  gStartDirectory = Normalised(path);
-  gCurrentDirectory = gStartDirectory;
-  gDirectoriesSet = true;
-  gAnyFileFound = false;
-}
-
-void ResetFiles() {
-  CloseFile();
-  EnsureDirectories();
-  gCurrentDirectory = gStartDirectory;
-  gAnyFileFound = false;
+  EnterDirectory(resolved.path);
 }

@@ -1,5 +1,6 @@
 // Looking up the game's "\"-separated, any-case file names on the host file system, with the
-// reason a name does not resolve, so the file services can stop with the right error.
+// reason a name does not resolve, so the file services can stop with the right error, and
+// moving the current directory.
 #pragma once
 
 #include <string>
@@ -26,9 +27,8 @@ ResolvedPath LookupGamePath(std::string_view name);
 // non-directory file (76, 53, 75); otherwise returns the host path.
 std::string ExistingFilePath(std::string_view name);
 
-// How an error line names a game file: "/"-separated and from the start directory
-// ("tiles/grass1.mdt" while the current directory is tiles\), or the host path once the current
-// directory has left the start directory.
-std::string ShownName(std::string_view name);
-// The directory ShownName's names are relative to, for "(looked in ...)".
-std::string LookedIn();
+// The host path a game name ("maps\gwendor.map", any letter case) resolves to from the current
+// directory; empty when some component does not exist.
+std::string ResolveGamePath(std::string_view name);
+// Makes `path` (relative to the current directory; ".." is the parent) the current directory.
+void ChangeDirectory(std::string_view path);

@@ -1,12 +1,13 @@
 // Reading one comma- or line-separated field from an input channel, as a number or a string,
 // and converting the text of a number field to a 16-bit integer.
+#include "platform/read_field.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "platform/error_line.h"
 #include "platform/file_channels.h"
-#include "platform/files.h"
 #include "platform/runtime.h"
 
 namespace {

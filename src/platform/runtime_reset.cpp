@@ -1,5 +1,6 @@
 // Puts every display, keyboard, timing and file state back to how the program starts, so tests
 // and successive headless runs begin alike. The installed host is left as it is.
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
 #include "platform/runtime_internal.h"
@@ -10,6 +11,11 @@ void ResetRuntime() {
   ResetTextOutput();
   ResetKeyboard();
   ResetTiming();
+}
+
+void ResetFiles() {
+  CloseFile();
+  ReturnToStartDirectory();
 }
 
 void ResetPlatform() {

@@ -8,6 +8,7 @@
 #include "game/movement.h"
 #include "game/view.h"
 #include "platform/files.h"
+#include "platform/read_field.h"
 #include "platform/runtime.h"
 #include "ui/messages.h"
 #include "ui/shop.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/files.h"
+#include "platform/read_field.h"
 #include "platform/runtime.h"
 #include "ui/font_error.h"
 

@@ -8,7 +8,7 @@
 
 #include "game/game_state.h"
 #include "gfx/image.h"
-#include "platform/files.h"
+#include "platform/read_field.h"
 #include "platform/runtime.h"
 #include "ui/font.h"
 #include "ui/status.h"

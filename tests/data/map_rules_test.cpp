@@ -8,6 +8,8 @@
 
 #include "data_fixture.h"
 #include "game/tile_table.h"
+#include "platform/files.h"
+#include "platform/read_field.h"
 
 namespace {
 

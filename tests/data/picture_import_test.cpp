@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "data_fixture.h"
-#include "platform/screen_colour.h"
+#include "platform/kit/screen_colour.h"
 #include "support/test_pictures.h"
 #include "support/test_support.h"
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "data_fixture.h"
+#include "platform/files.h"
+#include "platform/read_field.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
 

@@ -7,6 +7,7 @@
 
 #include "fuzz_support.h"
 #include "platform/files.h"
+#include "platform/read_field.h"
 
 namespace {
 

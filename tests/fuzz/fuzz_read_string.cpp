@@ -5,6 +5,7 @@
 
 #include "fuzz_support.h"
 #include "platform/files.h"
+#include "platform/read_field.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteScratchFile("fields.txt", data, size);

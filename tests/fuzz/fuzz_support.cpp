@@ -9,7 +9,7 @@
 #include "game/game_state.h"
 #include "game/map.h"
 #include "gfx/tiles.h"
-#include "platform/files.h"
+#include "platform/directories.h"
 #include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 #include "start/startup.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/icon.h"
+#include "gfx/icon.h"
 #include "world_fixture.h"
 
 namespace {

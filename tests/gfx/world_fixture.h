@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gfx/tiles.h"
-#include "platform/files.h"
+#include "platform/directories.h"
 #include "platform/headless/headless_host.h"
 #include "platform/runtime.h"
 #include "support/test_support.h"

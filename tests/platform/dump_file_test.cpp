@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_fixture.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
+#include "platform/directories.h"
 #include "platform/runtime.h"
 #include "support/test_support.h"
 

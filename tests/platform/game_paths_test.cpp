@@ -2,7 +2,11 @@
 // that ChangeDirectory moves, and the errors for names that lead nowhere.
 #include <filesystem>
 
+#include "platform/directories.h"
 #include "platform/file_fixture.h"
+#include "platform/files.h"
+#include "platform/game_paths.h"
+#include "platform/read_field.h"
 
 namespace fs = std::filesystem;
 

@@ -2,9 +2,11 @@
 #include <cctype>
 #include <string>
 
+#include "platform/directories.h"
 #include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/keys.h"
+#include "platform/runtime.h"
 #include "platform/runtime_fixture.h"
 #include "support/test_support.h"
 

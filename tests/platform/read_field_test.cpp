@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/file_fixture.h"
+#include "platform/files.h"
+#include "platform/read_field.h"
 
 using namespace std::string_literals;
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "app/replay.h"
+#include "app/runner/replay.h"
 #include "support/child_process.h"
 
 namespace fs = std::filesystem;

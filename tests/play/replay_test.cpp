@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <set>
 
-#include "app/replay.h"
+#include "app/key_script.h"
+#include "app/runner/replay.h"
+#include "app/runner/snapshot.h"
 #include "game/game_state.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keys.h"
-#include "platform/png_file.h"
+#include "platform/kit/png_file.h"
 #include "platform/runtime.h"
 #include "play/play_data.h"
 #include "play/play_support.h"

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "app/frame_hash.h"
+#include "app/key_script.h"
 #include "app/play_recorder.h"
-#include "app/replay.h"
+#include "app/runner/replay.h"
+#include "app/window/recording_file.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "support/test_support.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_repeat.h"
 #include "platform/keys.h"
+#include "platform/kit/key_repeat.h"
+#include "platform/kit/screen_colour.h"
 #include "platform/runtime.h"
-#include "platform/screen_colour.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_pictures_folder.h"

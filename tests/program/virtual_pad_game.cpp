@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "app/window_program.h"
+#include "app/window/window_program.h"
 #include "virtual_pad.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "game/movement.h"
 #include "game/view.h"
+#include "platform/directories.h"
 #include "support/test_support.h"
 #include "ui/dialogue.h"
 #include "ui_fixture.h"

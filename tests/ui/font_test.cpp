@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/directories.h"
 #include "support/test_support.h"
 #include "ui/font_error.h"
 #include "ui_fixture.h"

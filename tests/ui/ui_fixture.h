@@ -15,7 +15,6 @@
 #include "game/game_state.h"
 #include "game/map.h"
 #include "gfx/tiles.h"
-#include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"

@@ -4,6 +4,7 @@
 #include "game/game_state.h"
 #include "game/map.h"
 #include "platform/files.h"
+#include "platform/read_field.h"
 #include "tool_error.h"
 #include "tool_runtime.h"
 

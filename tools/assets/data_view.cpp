@@ -7,8 +7,8 @@
 #include "gfx/image.h"
 #include "gfx/tiles.h"
 #include "platform/files.h"
+#include "platform/kit/screen_colour.h"
 #include "platform/runtime.h"
-#include "platform/screen_colour.h"
 #include "tool_error.h"
 #include "tool_runtime.h"
 

@@ -8,7 +8,7 @@
 #include "game/tile_table.h"
 #include "gfx/image.h"
 #include "gfx/tiles.h"
-#include "platform/files.h"
+#include "platform/directories.h"
 #include "tool_runtime.h"
 #include "ui/font.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "output_file.h"
-#include "platform/png_file.h"
+#include "platform/kit/png_file.h"
 #include "source_text.h"
 #include "tool_error.h"
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "platform/runtime.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/picture_shape.h"
+#include "platform/kit/picture_shape.h"
 
 void NameWindowForDesktop() {
   // SDL reads these as its video starts; the player's own settings win (overwrite 0).

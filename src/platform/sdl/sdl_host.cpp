@@ -12,12 +12,13 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/error_line.h"
+#include "platform/kit/steady_clock.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window_loss.h"
-#include "platform/steady_clock.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ std::string DisplaysTried() {
 
 }  // namespace
 
-SdlHost::SdlHost(SdlVideoOptions options) : startTicks_(SteadyNanos()), video_(options) {
+SdlHost::SdlHost(SdlVideoOptions options) : startTicks_(SteadyNanos()), video_(std::move(options)) {
   // Ctrl+C in the terminal ends the program from the next wait, through the game's normal exit.
   struct sigaction action {};
   action.sa_handler = OnInterrupt;

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "platform/key_repeat.h"
+#include "platform/kit/key_repeat.h"
 
 union SDL_Event;
 struct SDL_KeyboardEvent;

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/picture_shape.h"
+#include "platform/kit/picture_shape.h"
 
 // How the picture fills the output: the shape of its box (4:3 as 320x240, or with square pixels
 // the picture's own size) and whether only whole multiples of that size are used.

@@ -8,8 +8,8 @@
 
 #include <cstring>
 
+#include "platform/kit/steady_clock.h"
 #include "platform/sdl/sdl_picture_box.h"
-#include "platform/steady_clock.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/kit/shown_picture.h"
 #include "platform/sdl/sdl_picture_box.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sharp_scaler.h"
-#include "platform/shown_picture.h"
 
 class SurfacePath {
  public:

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
-#include "platform/picture_shape.h"
-#include "platform/screen_colour.h"
+#include "platform/kit/picture_shape.h"
+#include "platform/kit/screen_colour.h"
+#include "platform/kit/steady_clock.h"
 #include "platform/sdl/sdl_picture_box.h"
-#include "platform/steady_clock.h"
 
 bool TexturePath::Create(SDL_Window* window) {
   renderer_ = SDL_CreateRenderer(window, -1, 0);

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/error_line.h"
-#include "platform/png_file.h"
+#include "platform/kit/png_file.h"
+#include "platform/kit/screen_colour.h"
+#include "platform/kit/text_lines.h"
 #include "platform/regular_file.h"
-#include "platform/screen_colour.h"
 #include "platform/sdl/sdl_pictures_folder.h"
-#include "platform/text_lines.h"
 
 namespace fs = std::filesystem;
 

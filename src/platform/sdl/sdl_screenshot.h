@@ -2,7 +2,7 @@
 // player's pictures folder.
 #pragma once
 
-#include "platform/shown_picture.h"
+#include "platform/kit/shown_picture.h"
 
 // Writes `shown` and prints its path on standard output; a failure (or no picture) is said on
 // standard error, and play goes on.

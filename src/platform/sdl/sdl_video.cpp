@@ -12,8 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/icon.h"
-#include "platform/picture_shape.h"
+#include "platform/kit/picture_shape.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_picture_box.h"
 #include "platform/sdl/sdl_present_choice.h"
@@ -137,13 +136,10 @@ bool SdlVideo::Open() {
 }
 
 void SdlVideo::SetIcon() {
-  // Drawn from the pictures of the directory the game started in, as the installed icons are
-  // drawn from the installed data; without them the window goes without.
-  const std::optional<IconImage> icon = IconFromData(".", kWindowIconSize);
-  if (!icon) return;
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon->rgba.data()), icon->size,
-                                         icon->size, 32, icon->size * 4, SDL_PIXELFORMAT_RGBA32);
+  const int size = options_.iconSize;
+  if (size <= 0 || options_.iconRgba.size() != static_cast<size_t>(size) * size * 4) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(options_.iconRgba.data(), size, size,
+                                                            32, size * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return;
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/kit/shown_picture.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_present_surface.h"
 #include "platform/sdl/sdl_present_texture.h"
-#include "platform/shown_picture.h"
 
 // How the window shows the picture, chosen by the window program before the window opens.
 struct SdlVideoOptions {
@@ -19,11 +21,15 @@ struct SdlVideoOptions {
   bool integerScale = false;  // picture at a whole multiple of the unit only, black around it
   bool squarePixels = false;  // no 4:3 correction: each pixel square; the unit is 320x200, not
                               // 320x240
+  // The window's icon, iconSize pixels square, 4 bytes a pixel (red, green, blue, alpha) row by
+  // row; without pixels the window has none.
+  int iconSize = 0;
+  std::vector<uint8_t> iconRgba{};
 };
 
 class SdlVideo {
  public:
-  explicit SdlVideo(SdlVideoOptions options) : options_(options) {}
+  explicit SdlVideo(SdlVideoOptions options) : options_(std::move(options)) {}
 
   // Opens the window and its present path; false when SDL could not make the window or its
   // renderer (SDL_GetError says why).
@@ -62,7 +68,7 @@ class SdlVideo {
   void Render();
   // How the active picture fills the window, as the options ask.
   PictureFit Fit(const ActivePicture& picture) const;
-  // The game's icon on the window, drawn from the data directory's pictures.
+  // The icon the options hand over, on the window.
   void SetIcon();
 
   SdlVideoOptions options_;

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/picture_shape.h"
+#include "platform/kit/picture_shape.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/screen_colour.h"
+#include "platform/kit/screen_colour.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pad.h"
 

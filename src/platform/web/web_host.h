@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/key_repeat.h"
+#include "platform/kit/key_repeat.h"
+#include "platform/kit/shown_picture.h"
 #include "platform/runtime.h"
-#include "platform/shown_picture.h"
 
 class WebHost : public Host {
  public:

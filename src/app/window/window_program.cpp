@@ -2,20 +2,19 @@
 // 2 and no window), opens the recording, changes into the start directory, then runs the game
 // in the SDL window. The hash of the last frame shown is printed only when it serves a
 // comparison: with --hash, or beside the recording's path with --record.
-#include "app/window_program.h"
+#include "app/window/window_program.h"
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 
 #include "app/frame_hash.h"
-#include "app/play_recorder.h"
-#include "app/start_directory.h"
-#include "app/window_options.h"
+#include "app/window/start_directory.h"
+#include "app/window/window_options.h"
+#include "app/window/window_recording.h"
+#include "gfx/icon.h"
 #include "platform/error_line.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_desktop.h"
@@ -40,21 +39,6 @@ int PlayInWindow(SdlHost& host, std::string& hashLine) {
   return run.status;
 }
 
-// The status of a recorded play: the game's own, or kRecordingIncompleteStatus for a play that
-// ended well whose recording is not whole (its line was printed when the write failed, or is
-// printed now when the last data could not reach the file).
-int RecordingStatus(RecordingFile& file, const PlayRecorder& recorder, const std::string& path,
-                    int status) {
-  const bool complete = recorder.Complete();
-  if (!file.Finish() && complete) {
-    std::cerr << "glimmerbrand: the recording " << EscapeNonPrintable(path)
-              << " is incomplete: " << std::strerror(errno) << std::endl;
-  } else if (complete) {
-    return status;
-  }
-  return status == 0 ? kRecordingIncompleteStatus : status;
-}
-
 }  // namespace
 
 int RunWindowProgram(int argc, const char* const* argv) {
@@ -65,57 +49,46 @@ int RunWindowProgram(int argc, const char* const* argv) {
   // A reader of standard output that goes away (the hash line, a screenshot's path) must not
   // end the game: the write fails instead.
   std::signal(SIGPIPE, SIG_IGN);
-  // The recording is opened first: a relative FILE names a place from where the player is.
-  std::optional<RecordingFile> recordFile;
-  std::optional<PlayRecorder> recorder;
+  // The recording is opened first: a relative FILE names a place from where the player is. A
+  // run that ends before the game starts abandons it, still in the player's directory.
+  std::optional<WindowRecording> recording;
   if (!options.recordFile.empty()) {
-    recordFile.emplace(options.recordFile);
-    if (!recordFile->Problem().empty()) {
-      return Finish(WindowFileError(recordFile->Problem()));
-    }
+    recording.emplace(options.recordFile);
+    if (!recording->Problem().empty()) return Finish(WindowFileError(recording->Problem()));
   }
   if (const std::string problem = EnterStartDirectory(options.dataDir); !problem.empty()) {
-    // Still in the player's directory: a recording this run made goes again.
-    if (recordFile) recordFile->Abandon();
     return Finish(WindowFileError(problem));
   }
-  if (recordFile) {
-    const std::string shown = EscapeNonPrintable(options.recordFile);
-    auto failed = [shown] {
-      std::cerr << "glimmerbrand: the recording " << shown
-                << " is incomplete: " << std::strerror(errno) << std::endl;
-    };
-    if (!recordFile->Start()) {
-      failed();
-      return kRecordingIncompleteStatus;
-    }
-    recorder.emplace([&](std::string_view text) { return recordFile->Append(text); },
-                     std::filesystem::current_path().string(), failed);
-    OnKeyRead = [&](const std::string& key) { recorder->KeyRead(key); };
-  }
-
   // The desktop is asked only now, and only when a size was asked for.
   if (options.scale > 1) {
     const int largest = LargestWindowScale(options.squarePixels);
     if (largest > 0 && options.scale > largest) {
-      if (recordFile) recordFile->Abandon();
       return Finish(WindowUsageError("--scale: " + std::to_string(options.scale) +
                                      " does not fit the desktop; the largest is " +
                                      std::to_string(largest)));
     }
   }
 
+  // Recorded from here on: the game starts.
+  if (recording && !recording->Start(std::filesystem::current_path().string())) {
+    return kRecordingIncompleteStatus;
+  }
+
+  // The icon is drawn from the pictures of the directory the game starts in, as the installed
+  // icons are drawn from the installed data; without them the window goes without.
+  std::optional<IconImage> icon = IconFromData(".", kWindowIconSize);
   SdlHost host({.fullscreen = options.fullscreen,
                 .scale = options.scale,
                 .integerScale = options.integerScale,
-                .squarePixels = options.squarePixels});
+                .squarePixels = options.squarePixels,
+                .iconSize = icon ? icon->size : 0,
+                .iconRgba = icon ? std::move(icon->rgba) : std::vector<uint8_t>()});
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);
-  OnKeyRead = nullptr;
-  if (!options.recordFile.empty()) {
+  if (recording) {
     std::cout << "recorded play: " << EscapeNonPrintable(options.recordFile) << "\n";
   }
   if (options.hash || !options.recordFile.empty()) std::cout << hashLine;
   std::cout << std::flush;
-  return recorder ? RecordingStatus(*recordFile, *recorder, options.recordFile, status) : status;
+  return recording ? recording->Finish(status) : status;
 }

@@ -1,6 +1,6 @@
 // Comparing the active picture with the one shown: the whole of it for Differs, row by row from
 // both ends for Take, so a walk that changes a band of the screen sends only that band.
-#include "platform/shown_picture.h"
+#include "platform/kit/shown_picture.h"
 
 #include <cstring>
 

@@ -1,4 +1,6 @@
 // Snapshots of a play: the display as a player sees it (PNG) and the game state (JSON).
+#include "app/runner/snapshot.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -7,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/replay.h"
 #include "game/game_state.h"
 #include "platform/headless/headless_host.h"
-#include "platform/png_file.h"
+#include "platform/kit/png_file.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The start directory of the window program. The game reads its data from the directory it
 // starts in; --data and an installed program simply start it somewhere else, exactly as if the
 // player had changed there first.
-#include "app/start_directory.h"
+#include "app/window/start_directory.h"
 
 #include <filesystem>
 #include <system_error>
 
+#include "platform/directories.h"
 #include "platform/error_line.h"
-#include "platform/files.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // PNG output through libpng's simplified writer. The sizes are checked first: libpng would read
 // past a buffer smaller than the picture it is told of.
-#include "platform/png_file.h"
+#include "platform/kit/png_file.h"
 
 #include <png.h>
 

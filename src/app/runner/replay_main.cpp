@@ -10,7 +10,8 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/replay.h"
+#include "app/runner/replay.h"
+#include "app/runner/script_input.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The window program's options, parsed by CLI11.
-#include "app/window_options.h"
+#include "app/window/window_options.h"
 
 #include <exception>
 #include <memory>

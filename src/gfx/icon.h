@@ -1,6 +1,7 @@
 // The game's icon, drawn from its own pictures: Brek facing the player, on a grass cell where
 // the icon is large enough for the grass to read as ground. The same drawing gives the
-// installed icons (through the asset tool) and the window's icon (through the window host).
+// installed icons (through the asset tool) and the window's icon (handed to the window host as
+// pixels).
 #pragma once
 
 #include <array>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-// The pictures the icon is drawn from, in tiles/ of a data directory.
+// The pictures the icon is drawn from, in tiles\ of a data directory.
 inline constexpr const char* kIconHero = "yf1.mdt";
 inline constexpr const char* kIconGround = "grass1.mdt";
 // Below this size the grass is left out: at one or two screen pixels a picture pixel its
@@ -28,7 +29,7 @@ struct IconImage {
 IconImage DrawIcon(int size, std::span<const uint8_t> hero, std::span<const uint8_t> ground,
                    const std::array<uint32_t, 256>& palette);
 
-// The icon drawn from the files of the data directory DIR (tiles/yf1.mdt, tiles/grass1.mdt and
-// nmedia.pal); nothing when one of them is missing or not a well-formed picture or palette, so a
-// window host can go without an icon rather than fail.
+// The icon drawn from the files of the data directory DIR (tiles\yf1.mdt, tiles\grass1.mdt and
+// nmedia.pal, in any letter case, as the game finds them); nothing when one of them is missing
+// or not a whole picture or palette, so a window can go without an icon rather than stop.
 std::optional<IconImage> IconFromData(const std::string& dir, int size);

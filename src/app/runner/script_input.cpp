@@ -1,6 +1,8 @@
 // Reading the runner's key script: it is read once from start to end, so besides a regular file
 // it may come from a pipe, a FIFO, a terminal or standard input (the game's own data files are
 // regular files only).
+#include "app/runner/script_input.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/replay.h"
 #include "platform/error_line.h"
 #include "platform/regular_file.h"
 
