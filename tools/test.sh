@@ -227,21 +227,9 @@ kill_stress() {
   python3 "$root/tools/kill_loop.py" --kills 40 --seed "$seed" "$normal_build"
 }
 
-# clang-tidy as .clang-tidy configures it, over every source file of the normal tree (its
-# compile_commands.json) and the tree's headers they include, a file a core.
-tidy_check() {
-  local log=$run_dir/clang-tidy-output.log status=0 tree="^$root/(src|tools|tests|bench|web)/"
-  normal_tree || return 1
-  run-clang-tidy -p "$normal_build" -j "$jobs" -quiet -header-filter="$tree" "$tree" \
-    >"$log" 2>&1 || status=1
-  # Only what it found: the file, the finding and its lines of code; not the commands it ran
-  # and the counts of what it suppressed in the system's headers.
-  sed 's/\x1b\[[0-9;]*m//g' "$log" |
-    grep -v -E '^(clang-tidy-[0-9]+|Suppressed|Use -header-filter|[0-9]+ warnings? generated)' |
-    grep -v -E '^(Running clang-tidy|Error while processing)' | head -n 400
-  ((status == 0)) || echo "tidy: clang-tidy found the above"
-  return "$status"
-}
+# clang-tidy as .clang-tidy configures it over the normal tree's files, a file a core; a file
+# that passed is checked again only when what it includes or the configuration changed.
+tidy_check() { normal_tree && "$root/tools/tidy.py" --jobs "$jobs" "$normal_build"; }
 
 # Every C++ file git tracks as the repository's .clang-format lays it out, a file a core; lists
 # the files it would change.
@@ -400,7 +388,7 @@ stage sanitize   full  "clang clang++"       sanitizer_suite
 stage fuzz       full  "clang clang++"       fuzz_smoke
 stage stress     quick "python3"             kill_stress
 stage house      quick "git"                 tools/house-rules.sh
-stage tidy       quick "git run-clang-tidy"  tidy_check
+stage tidy       quick "clang-tidy clang++"  tidy_check
 stage format     quick "git clang-format"    format_check
 stage shellcheck quick "git shellcheck"      shell_check
 stage flake8     quick "git flake8"          python_check
