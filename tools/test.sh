@@ -61,11 +61,13 @@ passed=0 failed=0 skipped=0
 summary=() skip_notes=()
 
 # The compiler launcher of every tree, when ccache is installed: a tree built before (another
-# worktree, a fresh clone) then rebuilds from the cache. The browser build's compiler has its own
-# way to be wrapped (EM_COMPILER_WRAPPER, read by emscripten).
+# worktree, a fresh clone) then rebuilds from the cache. CMake takes the launcher from the
+# environment for a tree the scripts configure for the first time (tools/play.sh's, in the
+# package stage), and emscripten wraps its compiler in EM_COMPILER_WRAPPER.
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
   export EM_COMPILER_WRAPPER=ccache
 fi
 
@@ -84,12 +86,15 @@ own_labels=()  # the CTest labels that are stages of their own (label_suite), fi
 # lines) in the stage's own log; a stage that asks while it is being built waits for it, and one
 # that asks later finds it built, or is told that its build failed.
 build_tree() {
-  local build=$1 done_file status
+  local build=$1 done_file status asked=$SECONDS
   shift
   done_file=$run_dir/built-$(basename "$build")
   mkdir -p "$build"
   {
     flock 9
+    if [ -f "$done_file" ] && ((SECONDS - asked > 0)); then
+      echo "waited $((SECONDS - asked)) s for $build, which another stage built"
+    fi
     if [ ! -f "$done_file" ]; then
       status=0
       local started=$SECONDS
@@ -210,7 +215,10 @@ prepare_web() {
       return 77
     fi
   done
-  GLIMMER_ASSETS_TOOL=$normal_build/glimmerbrand-assets "$root/tools/web.sh"
+  # The page's build, less its progress lines; the status is the build's.
+  GLIMMER_ASSETS_TOOL=$normal_build/glimmerbrand-assets "$root/tools/web.sh" |
+    grep -v -E '^\[ *[0-9]+%\]'
+  return "${PIPESTATUS[0]}"
 }
 
 # The install and the package, from the normal tree.
