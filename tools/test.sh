@@ -335,7 +335,7 @@ stage() {
 
 # start_stage INDEX: starts one recorded stage in the background, its output in its log, unless
 # it is not run here (--quick) or a tool it needs is missing. Prints the started stage's pid.
-declare -A stage_of_pid=()
+declare -A stage_of_pid=() stage_summary=()
 start_stage() {
   local name=${stage_names[$1]} tool
   if ((quick)) && [ "${stage_whens[$1]}" != quick ]; then return; fi
@@ -343,7 +343,7 @@ start_stage() {
     if ! command -v "$tool" >/dev/null; then
       echo "== $name: skipped, $tool is not installed"
       skipped=$((skipped + 1))
-      summary+=("$(printf '%-10s %5s    %s' "$name" - "skipped: $tool is not installed")")
+      stage_summary[$1]=$(printf '%-10s %5s    %s' "$name" - "skipped: $tool is not installed")
       skip_notes+=("$name ($tool is not installed)")
       return
     fi
@@ -369,9 +369,11 @@ start_stage() {
   stage_of_pid[$!]=$1
 }
 
-# finish_stage INDEX: prints the ended stage's log whole and counts it.
+# finish_stage INDEX: prints the ended stage's log whole and counts it; its lines of the summary
+# are kept for the end, in the table's order.
 finish_stage() {
   local name=${stage_names[$1]} log=$run_dir/${stage_names[$1]}.log status seconds
+  local before=${#summary[@]}
   read -r status seconds <"$run_dir/$name.status" || { status=1 seconds=-; }
   echo "== $name ($seconds s)"
   cat "$log"
@@ -384,6 +386,7 @@ finish_stage() {
   else
     count_stage "$name" "$status" "$log" "$seconds"
   fi
+  stage_summary[$1]=$(printf '%s\n' "${summary[@]:before}")
 }
 
 "$root/tools/install-deps.sh" || echo "install-deps: could not install the missing packages"
@@ -396,7 +399,7 @@ stage sanitize   full  "clang clang++"       sanitizer_suite
 stage fuzz       full  "clang clang++"       fuzz_smoke
 stage stress     quick "python3"             kill_stress
 stage house      quick "git"                 tools/house-rules.sh
-stage tidy       quick "clang-tidy clang++"  tidy_check
+stage tidy       quick "python3 clang-tidy clang++" tidy_check
 stage format     quick "git clang-format"    format_check
 stage shellcheck quick "git shellcheck"      shell_check
 stage flake8     quick "git flake8"          python_check
@@ -418,7 +421,9 @@ while ((${#stage_of_pid[@]} > 0)); do
 done
 
 echo "== summary"
-printf '%s\n' "${summary[@]}"
+for i in "${!stage_names[@]}"; do
+  if [ -n "${stage_summary[$i]:-}" ]; then printf '%s\n' "${stage_summary[$i]}"; fi
+done
 if ((${#skip_notes[@]} > 0)); then
   echo "skipped: $skipped ($(IFS=';'; echo "${skip_notes[*]}" | sed 's/;/; /g'))"
 fi
