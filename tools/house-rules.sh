@@ -5,7 +5,13 @@
 #   - no CMakeLists.txt gathers sources with file(GLOB);
 #   - SDL and Xlib are included only in src/platform/sdl/, emscripten only in src/platform/web/,
 #     and the top of src/platform/ includes no host's folder but the headless one;
-#   - no folder of src/ includes one above it: platform <- gfx <- game <- ui <- start <- app.
+#   - no folder of src/ includes one above it: platform <- gfx <- game <- ui <- start <- app;
+#   - the hosts' kit (src/platform/kit/) serves the hosts alone: the top of src/platform/ and the
+#     game's folders (gfx, game, ui, start) include neither it nor a host's folder, and the kit
+#     includes no host; a host's folder includes no other host's;
+#   - src/platform/ names none of the game's files (pictures, palettes, maps) outside comments:
+#     what the game reads is the game's to name;
+#   - the runner's headers (src/app/runner/) are included only by the runner.
 # Prints each broken rule with the file; exits 1 when any is broken.
 #   tools/house-rules.sh
 set -uo pipefail
@@ -85,6 +91,46 @@ for ((i = 0; i < ${#layers[@]} - 1; i++)); do
     say "src/${layers[i]}/ includes a folder above it: $hit"
   done < <(includes_matching "${layers[i]}/" "($above)/")
 done
+
+# The includes under src/$1 that match $2 and are made by files whose path does not match the
+# shell pattern $3, reported with the message $4.
+forbid_includes() {
+  local hit
+  while IFS= read -r hit; do
+    # shellcheck disable=SC2254  # $3 is a pattern
+    case ${hit%%:*} in
+      $3) ;;
+      *) say "$4: $hit" ;;
+    esac
+  done < <(includes_matching "$1" "$2")
+}
+
+# The hosts: every folder of src/platform/ but the kit.
+mapfile -t hosts < <(git ls-files -- 'src/platform/*/*' | cut -d/ -f3 | sort -u | grep -vx kit)
+all_hosts=$(IFS='|'; echo "${hosts[*]}")
+for host in "${hosts[@]}"; do
+  others=()
+  for other in "${hosts[@]}"; do [ "$other" = "$host" ] || others+=("$other"); done
+  ((${#others[@]})) || continue
+  forbid_includes "platform/$host/" "platform/($(IFS='|'; echo "${others[*]}"))/" '' \
+    "src/platform/$host/ includes another host's folder"
+done
+forbid_includes platform/kit/ "platform/($all_hosts)/" '' "the hosts' kit includes a host"
+forbid_includes platform/ 'platform/kit/' 'src/platform/*/*' \
+  "the top of src/platform/ includes the hosts' kit"
+for folder in gfx game ui start; do
+  forbid_includes "$folder/" "platform/(kit|$all_hosts)/" '' \
+    "src/$folder/ includes the hosts' kit or a host"
+done
+forbid_includes '' 'app/runner/' 'src/app/runner/*' "the runner's header outside the runner"
+
+# The game's file names ("tiles\\yf1.mdt", "nmedia.pal", "maps\\gwendor.map") in the platform's
+# code, comments left out.
+while IFS= read -r hit; do
+  say "a game file named in src/platform/: $hit"
+done < <(git ls-files -- 'src/platform/*.cpp' 'src/platform/*.h' | while IFS= read -r file; do
+  sed 's#//.*##' "$file" | grep -HnE --label="$file" '[A-Za-z0-9_]+\.(mdt|pal|map|fnt|dat|txt)\b'
+done)
 
 if ((broken)); then exit 1; fi
 echo "house rules: kept"

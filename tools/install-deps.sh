@@ -2,9 +2,10 @@
 # Installs the Debian packages Glimmerbrand needs, and only those that are missing, so it is quick
 # when everything is there. Prints one line per missing package; apt's own output goes to a log
 # file named in that line.
-#   tools/install-deps.sh                 the player's set and the developers' set
+#   tools/install-deps.sh                 the player's set, the developers' set and the web set
 #   tools/install-deps.sh --player        the player's set only: what tools/play.sh needs
-#   tools/install-deps.sh --list [--player]  print the packages of those sets, one a line
+#   tools/install-deps.sh --web           the web set only: what tools/web.sh and its tests need
+#   tools/install-deps.sh --list [--player | --web]  print the packages of those sets, one a line
 #   tools/install-deps.sh PACKAGE...      only the packages named
 set -uo pipefail
 
@@ -24,13 +25,16 @@ developer=(
   xvfb xauth xdotool x11-utils libglib2.0-bin imagemagick tiled
   desktop-file-utils appstream lintian man-db clang-format clang-tidy shellcheck flake8 ccache
 )
-packages=("${player[@]}" "${developer[@]}")
+# What the browser build (emscripten) and its tests (Chromium, driven over its DevTools
+# protocol from Python) add.
+web=(emscripten chromium python3-websocket)
+packages=("${player[@]}" "${developer[@]}" "${web[@]}")
 list=0
 if [ "${1:-}" = "--list" ]; then list=1; shift; fi
-if [ "${1:-}" = "--player" ]; then
-  packages=("${player[@]}")
-  shift
-fi
+case "${1:-}" in
+  --player) packages=("${player[@]}"); shift ;;
+  --web) packages=("${web[@]}"); shift ;;
+esac
 (($# == 0)) || packages=("$@")
 if ((list)); then
   printf '%s\n' "${packages[@]}"

@@ -5,13 +5,16 @@
 # installed game started from an empty directory reaching its title page in a virtual X server;
 # the user install of tools/play.sh --install (into a temporary home) started from its desktop
 # entry (by its command, and by gio launch) and from a shell; then cpack -G DEB and lintian on the package, which must find no error
-# and no hardening tag.
+# and no hardening tag. Everything it runs keeps its scratch in a TMPDIR of the stage's own,
+# checked empty at the end, so the caller's TMPDIR is left as it was.
 #   tools/package-test.sh [BUILD_DIR]     (default build/, configured and built here)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export TMPDIR=$work/tmp
+mkdir "$TMPDIR"
 failed=0
 check() {  # check WHAT COMMAND...: runs COMMAND, says ok or FAIL
   local what=$1
@@ -54,7 +57,11 @@ licence_fields() {  # PREFIX: the copyright file and the metainfo name both lice
     grep -q 'Attribution 4.0 International Public License' "$copyright" &&
     grep -q '<project_license>MIT AND CC-BY-4.0</project_license>' \
       "$1/share/metainfo/$app.metainfo.xml" &&
-    grep -q '<name>Glimmerbrand developers</name>' "$1/share/metainfo/$app.metainfo.xml" &&
+    grep -q '<developer_name>Glimmerbrand developers</developer_name>' \
+      "$1/share/metainfo/$app.metainfo.xml" &&
+    grep -qx 'Files: assets/fonts/rom8x8.txt assets/fonts/rom8x14.txt src/platform/rom_font_data.cpp' \
+      "$copyright" && grep -qx 'License: public-domain' "$copyright" &&
+    grep -q 'standard PC character ROM shapes' "$copyright" &&
     cmp <(sed -n '/^Permission is hereby granted/,$p' "$root/LICENSE") \
       <(licence_text "$copyright" Expat) &&
     cmp <(sed -n '/^Attribution 4.0 International$/,$p' "$root/LICENSE-content") \
@@ -87,6 +94,30 @@ play_passes_arguments() {  # tools/play.sh gives its arguments to the game, and 
   echo "--aspect 16:10: status $status, $(head -n 1 <<<"$out")"
   [ "$status" -eq 2 ] && [ "$(head -n 1 <<<"$out")" = "glimmerbrand: --aspect: 16:10 not in {4:3,square}" ]
 }
+release_dated_as_changelog() {  # METAINFO: its release is the changelog's version, on its day
+  local version day
+  version=$(sed -n '1s/^glimmerbrand (\(.*\)) .*/\1/p' "$build/dist/changelog")
+  day=$(date -u -d "$(sed -n 's/^ -- .*>  //p' "$build/dist/changelog" | head -n 1)" +%F)
+  echo "changelog: $version on $day"
+  grep -q "<release version=\"$version\" date=\"$day\">" "$1"
+}
+screenshots_shipped() {  # METAINFO: every screenshot it names is in dist/, of the size it says
+  local line file size count=0
+  while IFS= read -r line; do
+    file=$root/dist/${line#*/main/dist/}
+    file=${file%%<*}
+    size=$(sed -n 's/.*width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/p' <<<"$line")
+    echo "$file: $(identify -format '%wx%h' "$file") (the metainfo says $size)"
+    [ "$(identify -format '%wx%h' "$file")" = "$size" ] || return 1
+    count=$((count + 1))
+  done < <(grep '<image type="source"' "$1")
+  ((count > 0))
+}
+scratch_empty() {  # DIR: nothing left in the stage's TMPDIR
+  local left
+  left=$(find "$1" -mindepth 1 | head -n 20)
+  [ -z "$left" ] || { echo "left behind:"; echo "$left"; return 1; }
+}
 no_hardening_tags() {  # LINTIAN_OUTPUT: names no hardening-* tag
   cat "$1"
   ! grep -q 'hardening-' "$1"
@@ -102,7 +133,10 @@ check "the desktop entry" desktop-file-validate "$desktop"
 check "the desktop entry's StartupWMClass is the window's class" wm_class_matches "$desktop"
 check "the desktop entry runs the installed program by its path" \
   test "$(desktop_exec "$desktop")" = "$prefix/games/glimmerbrand"
-check "the AppStream metainfo" appstreamcli validate --no-net "$prefix/share/metainfo/$app.metainfo.xml"
+metainfo=$prefix/share/metainfo/$app.metainfo.xml
+check "the AppStream metainfo, strictly" appstreamcli validate --strict --no-net "$metainfo"
+check "the metainfo's release is the changelog's, on its day" release_dated_as_changelog "$metainfo"
+check "the metainfo's screenshots ship in dist/ at the sizes it gives" screenshots_shipped "$metainfo"
 for page in glimmerbrand glimmerbrand-replay glimmerbrand-assets; do
   check "the man page $page(6) renders without warnings" \
     man_page_clean "$prefix/share/man/man6/$page.6.gz"
@@ -138,9 +172,13 @@ check "the user install, launched from its desktop entry by gio, reaches its tit
 check "cpack -G DEB" cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake"
 deb=$(ls "$work"/package/*.deb 2>/dev/null | head -n 1)
 if [ -n "$deb" ]; then
-  check "lintian finds no error in $(basename "$deb")" lintian --fail-on error "$deb"
-  lintian -I "$deb" >"$work/lintian" 2>/dev/null
+  # lintian leaves its mldbm-elf-* files in its TMPDIR: it gets one apart, removed with $work.
+  mkdir "$work/lintian-tmp"
+  check "lintian finds no error in $(basename "$deb")" \
+    env TMPDIR="$work/lintian-tmp" lintian --fail-on error "$deb"
+  TMPDIR="$work/lintian-tmp" lintian -I "$deb" >"$work/lintian" 2>/dev/null
   check "lintian -I finds no hardening tag in $(basename "$deb")" no_hardening_tags "$work/lintian"
   sed 's/^/  lintian -I: /' "$work/lintian"
 fi
+check "everything the stage ran removed its scratch from TMPDIR" scratch_empty "$TMPDIR"
 ((failed == 0))

@@ -215,10 +215,7 @@ prepare_web() {
       return 77
     fi
   done
-  # The page's build, less its progress lines; the status is the build's.
-  GLIMMER_ASSETS_TOOL=$normal_build/glimmerbrand-assets "$root/tools/web.sh" |
-    grep -v -E '^\[ *[0-9]+%\]'
-  return "${PIPESTATUS[0]}"
+  GLIMMER_ASSETS_TOOL=$normal_build/glimmerbrand-assets "$root/tools/web.sh"
 }
 
 # The install and the package, from the normal tree.

@@ -1,6 +1,6 @@
-// The window's play recorder. The game's course depends only on which key each ReadKey gives
-// (no game rule looks at the clock), so the key with its count of empty polls before it is
-// enough for the headless runner to take every key at the same point of the game.
+// The play recorder of the window and the page. The game's course depends only on which key
+// each ReadKey gives (no game rule looks at the clock), so the key with its count of empty polls
+// before it is enough for the headless runner to take every key at the same point of the game.
 #include "app/play_recorder.h"
 
 #include <utility>

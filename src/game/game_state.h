@@ -7,7 +7,7 @@
 
 inline int16_t ViewX = 0;         // map column of the view's top-left cell
 inline int16_t ViewY = 0;         // map row of the view's top-left cell
-inline int16_t Facing = 0;        // 0 not yet moved, 1 up, 2 down, 3 right, 4 left
+inline int16_t Facing = 0;        // 0 not yet moved, else a Direction (game/movement.h)
 inline int16_t ScrollOffset = 0;  // pixels slid during a step, 0 at rest
 inline int16_t WalkFrame = 0;     // hero animation counter 0..3
 inline int16_t HeroY = 0;         // screen row of the hero sprite's top edge

@@ -8,6 +8,7 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
+#include "game/movement.h"
 #include "game/tile_table.h"
 #include "gfx/primitives.h"
 #include "gfx/tiles.h"
@@ -17,13 +18,14 @@ namespace {
 constexpr int kCellSize = 16;
 constexpr int kHeroX = 160;
 
-// The hero's picture by Facing (0 and 2 both face down) and by the two halves of WalkFrame.
+// The hero's picture by Facing (not yet moved and kDown both face the player) and by the two
+// halves of WalkFrame.
 std::string_view HeroPicture() {
   const bool second = WalkFrame >= 2;
   switch (Facing) {
-    case 1: return second ? "yb2.mdt" : "yb1.mdt";
-    case 3: return second ? "yr2.mdt" : "yr1.mdt";
-    case 4: return second ? "yl2.mdt" : "yl1.mdt";
+    case kUp: return second ? "yb2.mdt" : "yb1.mdt";
+    case kRight: return second ? "yr2.mdt" : "yr1.mdt";
+    case kLeft: return second ? "yl2.mdt" : "yl1.mdt";
     default: return second ? "yf2.mdt" : "yf1.mdt";
   }
 }
@@ -35,10 +37,10 @@ struct Slide {
 };
 Slide CurrentSlide() {
   switch (Facing) {
-    case 4: return {ScrollOffset, 0};
-    case 3: return {-ScrollOffset, 0};
-    case 1: return {0, ScrollOffset};
-    case 2: return {0, -ScrollOffset};
+    case kLeft: return {ScrollOffset, 0};
+    case kRight: return {-ScrollOffset, 0};
+    case kUp: return {0, ScrollOffset};
+    case kDown: return {0, -ScrollOffset};
     default: return {};
   }
 }

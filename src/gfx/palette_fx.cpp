@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kPaletteBytes = 1024;       // 256 entries of red, green, blue and a spare byte
-constexpr int kSavedPaletteBytes = 1023;  // the spare byte of entry 255 is not written
+constexpr int kSavedPaletteBytes = 1023;  // entry 255's spare byte is not written (FAITHFUL.md)
 constexpr int kFadeSteps = 64;
 
 using PaletteBuffer = std::array<uint8_t, kPaletteBytes>;

@@ -125,6 +125,8 @@ void CopyFrame(const Frame& source, Frame& destination) {
   if (&destination == &Screen) NoteDisplayWrite();
 }
 
+// ---- The library: from here on no game code calls these (see docs/FAITHFUL.md) ----
+
 void PlotPixel(int16_t x, int16_t y, int16_t colour) {
   // Off-screen pixels are dropped rather than written into memory beside the Screen.
   PutClipped(Screen, x, y, ColourByte(colour));

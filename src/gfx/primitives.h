@@ -11,6 +11,10 @@
 void PutTransparent(std::span<const uint8_t> image, int16_t x, int16_t y, Frame& frame);
 // The whole 64000 bytes; a copy to the Screen ends a retrace in progress, as a palette write does.
 void CopyFrame(const Frame& source, Frame& destination);
+// ---- The library ----
+// The rest of the screen module: whole, tested routines that no game code calls (yet). They are
+// kept for mods and later screens to build on; see docs/FAITHFUL.md.
+
 // One Screen pixel in the low byte of `colour`; a pixel off the screen is dropped.
 void PlotPixel(int16_t x, int16_t y, int16_t colour);
 // `value` little-endian at `location`, only when both bytes lie inside `memory`.

@@ -1,6 +1,7 @@
 // The one interface between the runtime services and the machine. Each host lives in a folder
 // of its own below this one: the SDL2 window (sdl/), the browser page (web/) and none at all
-// (headless/). Nothing above src/platform/ talks to a host directly.
+// (headless/). Nothing above src/platform/ talks to a host directly. What the hosts share beyond
+// this interface (what is shown, the picture's shape, the key repeat, PNG writing) is in kit/.
 #pragma once
 
 #include <cstdint>

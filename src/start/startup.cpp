@@ -80,7 +80,7 @@ void Main() {
   SetScreenMode(DisplayMode::Graphics);
   LoadStartupPalette();
   ClearScreen();
-  SetScreenMode(DisplayMode::Graphics);
+  SetScreenMode(DisplayMode::Graphics);  // again, on purpose: see docs/FAITHFUL.md
   DrawView();
   MainLoop();
 }

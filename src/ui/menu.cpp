@@ -18,13 +18,25 @@
 
 namespace {
 
+// The items in two columns of four, read down each column; the cursor is the index of one and
+// stands on its item's row.
 struct MenuItem {
   std::string_view label;
-  int16_t x, y;
+  int16_t x, y;     // the label's place
+  int16_t cursorX;  // the cursor's column
+  void (*action)();
 };
-constexpr MenuItem kItems[] = {
-    {"Talk", 19, 8},  {"Status", 19, 16}, {"Equip", 19, 24},  {"Door", 19, 32},
-    {"Spell", 75, 8}, {"Item", 75, 16},   {"Search", 75, 24}, {"Quit", 75, 32},
+constexpr int kRows = 4;
+constexpr int kColumns = 2;
+constexpr MenuItem kItems[kRows * kColumns] = {
+    {"Talk", 19, 8, 8, TalkTo},
+    {"Status", 19, 16, 8, StatusScreen},
+    {"Equip", 19, 24, 8, [] { MessageScreen(Message::Equip); }},
+    {"Door", 19, 32, 8, [] { MessageScreen(Message::Door); }},
+    {"Spell", 75, 8, 66, [] { MessageScreen(Message::Spell); }},
+    {"Item", 75, 16, 66, [] { MessageScreen(Message::Item); }},
+    {"Search", 75, 24, 66, [] { MessageScreen(Message::Search); }},
+    {"Quit", 75, 32, 66, CreditsScreen},
 };
 
 void DrawCursor() { PutImage(CursorX, CursorY, Picture("point.mdt")); }
@@ -32,31 +44,27 @@ void DrawCursor() { PutImage(CursorX, CursorY, Picture("point.mdt")); }
 // The window background under the cursor; a picture larger than 9x9 would leave traces.
 void EraseCursor() { FillBox(CursorX, CursorY, CursorX + 8, CursorY + 8, 1); }
 
-void MoveCursor(int16_t dx, int16_t dy) {
+// The cursor on item `at`, kept in CursorX and CursorY as the game state has it.
+void PlaceCursor(int at) {
+  CursorX = kItems[at].cursorX;
+  CursorY = kItems[at].y;
+}
+
+void MoveCursor(int& at, int to) {
   EraseCursor();
-  CursorX = static_cast<int16_t>(CursorX + dx);
-  CursorY = static_cast<int16_t>(CursorY + dy);
+  at = to;
+  PlaceCursor(at);
   DrawCursor();
 }
 
-void ChooseItem() {
-  if (CursorX == 8) {
-    switch (CursorY) {
-      case 8: TalkTo(); break;
-      case 16: StatusScreen(); break;
-      case 24: MessageScreen(Message::Equip); break;
-      case 32: MessageScreen(Message::Door); break;
-      default: break;
-    }
-  } else if (CursorX == 66) {
-    switch (CursorY) {
-      case 8: MessageScreen(Message::Spell); break;
-      case 16: MessageScreen(Message::Item); break;
-      case 24: MessageScreen(Message::Search); break;
-      case 32: CreditsScreen();
-      default: break;
-    }
-  }
+// The item an arrow key moves to from `at`; `at` itself at the menu's edges.
+int ItemTowards(int at, const std::string& key) {
+  const int row = at % kRows, column = at / kRows;
+  if (key == kUpKey && row > 0) return at - 1;
+  if (key == kDownKey && row < kRows - 1) return at + 1;
+  if (key == kLeftKey && column > 0) return at - kRows;
+  if (key == kRightKey && column < kColumns - 1) return at + kRows;
+  return at;
 }
 
 }  // namespace
@@ -68,21 +76,15 @@ void DrawCommandMenu() {
 }
 
 void CommandMenu() {
-  CursorX = 8;
-  CursorY = 8;
+  int at = 0;
+  PlaceCursor(at);
   DrawCommandMenu();
   for (;;) {
     const std::string key = ReadKey();
-    if (key == kUpKey) {
-      if (CursorY != 8) MoveCursor(0, -8);
-    } else if (key == kDownKey) {
-      if (CursorY != 32) MoveCursor(0, 8);
-    } else if (key == kLeftKey) {
-      if (CursorX != 8) MoveCursor(-58, 0);
-    } else if (key == kRightKey) {
-      if (CursorX != 66) MoveCursor(58, 0);
+    if (const int to = ItemTowards(at, key); to != at) {
+      MoveCursor(at, to);
     } else if (key == kSpaceKey) {
-      ChooseItem();
+      kItems[at].action();
     } else if (key == kEscapeKey) {
       return;
     }

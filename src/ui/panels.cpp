@@ -1,5 +1,6 @@
 // The small panels and the wipe of the screen module: the stats panel with its portrait, the
-// magnitude of a number through its number text, and the closing wipe.
+// magnitude of a number through its number text, and the closing wipe. Library routines: no
+// game code calls them (see docs/FAITHFUL.md).
 #include "ui/panels.h"
 
 #include <algorithm>

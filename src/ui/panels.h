@@ -1,5 +1,9 @@
 // The small panels and the wipe of the screen module: the stats panel with its portrait, the
 // masked sprite, the magnitude of a number and the closing wipe.
+//
+// ---- The library ----
+// No game code calls any of these: they are kept whole and tested, for mods and later screens
+// to build on; see docs/FAITHFUL.md.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,9 @@
 // experience message behind "Inform".
 #include "ui/shop.h"
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "game/game_state.h"
 #include "gfx/tiles.h"
@@ -16,19 +18,51 @@
 
 namespace {
 
-constexpr int16_t kInformY = 95;
-constexpr int16_t kSaveY = 105;
-constexpr int16_t kExitY = 115;
-constexpr int16_t kPointerX = 230;
+// Closing the shop: the windows stay on the screen until the caller redraws the view.
+bool LeaveShop() {
+  RedrawMenu = true;
+  KeyHandled = true;
+  return true;
+}
 
-// The shop keeps its pointer in the menu cursor variables with the roles exchanged:
-// CursorY holds its x, CursorX its y.
+// The shop's items, one below the other; the pointer is the index of one, drawn 9 pixels left
+// of its label. An action gives true when the shop closes.
+struct ShopItem {
+  std::string_view label;
+  int16_t y;  // the label's and the pointer's row
+  bool (*action)();
+};
+constexpr int16_t kLabelX = 239;
+constexpr int16_t kPointerX = 230;
+constexpr ShopItem kItems[] = {
+    {"Inform", 95,
+     [] {
+       ExperienceMessage();
+       return false;
+     }},
+    {"Save", 105,
+     [] {
+       MessageScreen(Message::Save);
+       return false;
+     }},
+    {"Exit", 115, LeaveShop},
+};
+constexpr int kLastItem = static_cast<int>(std::size(kItems)) - 1;
+
+// The shop keeps its pointer in the menu cursor variables with the roles exchanged (see
+// docs/FAITHFUL.md): CursorY holds its x, CursorX its y.
 void DrawPointer() { PutImage(CursorY, CursorX, Picture("point.mdt")); }
 void ErasePointer() { FillBox(CursorY, CursorX, CursorY + 8, CursorX + 8, 1); }
 
-void MovePointer(int16_t dy) {
+void PlacePointer(int at) {
+  CursorY = kPointerX;
+  CursorX = kItems[at].y;
+}
+
+void MovePointer(int& at, int to) {
   ErasePointer();
-  CursorX = static_cast<int16_t>(CursorX + dy);
+  at = to;
+  PlacePointer(at);
   DrawPointer();
 }
 
@@ -38,9 +72,7 @@ void DrawShop() {
   TypeText("Welcome to the Magic Shop.", kMessageFirstRowY);
   TypeText("What can I do for you?", kMessageSecondRowY);
   DrawFramedBox(225, 90, 280, 127);
-  DrawText("Inform", 15, 239, kInformY, 1);
-  DrawText("Save", 15, 239, kSaveY, 1);
-  DrawText("Exit", 15, 239, kExitY, 1);
+  for (const ShopItem& item : kItems) DrawText(item.label, 15, kLabelX, item.y, 1);
   DrawPointer();
 }
 
@@ -68,26 +100,17 @@ void ExperienceMessage() {
 }
 
 void MagicShop() {
-  CursorY = kPointerX;
-  CursorX = kInformY;
+  int at = 0;
+  PlacePointer(at);
   DrawShop();
   for (;;) {
     const std::string key = ReadKey();
     if (key == kUpKey) {
-      if (CursorX != kInformY) MovePointer(-10);
+      if (at > 0) MovePointer(at, at - 1);
     } else if (key == kDownKey) {
-      if (CursorX != kExitY) MovePointer(10);
+      if (at < kLastItem) MovePointer(at, at + 1);
     } else if (key == kSpaceKey) {
-      if (CursorX == kInformY) {
-        ExperienceMessage();
-      } else if (CursorX == kSaveY) {
-        MessageScreen(Message::Save);
-      } else if (CursorX == kExitY) {
-        // The windows stay on the screen until the caller redraws the view.
-        RedrawMenu = true;
-        KeyHandled = true;
-        return;
-      }
+      if (kItems[at].action()) return;
     }
     if (RedrawMenu) DrawShop();
   }

@@ -3,10 +3,10 @@
 // PictureFromPng then either refuses it or gives a picture of the game's shape.
 #include <cstdlib>
 
+#include "data/picture_import.h"
 #include "fuzz_support.h"
-#include "picture_import.h"
-#include "png_io.h"
-#include "tool_error.h"
+#include "kit/png_io.h"
+#include "kit/tool_error.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckShape(png);
   for (const char* name : {"grass1.mdt", "point.mdt"}) {
     try {
-      const PictureSource picture = PictureFromPng(png, path, name, palette);
+      const int alphaThreshold = size > 0 ? data[size - 1] : 0;  // none, or any of 1..255
+      const PictureSource picture = PictureFromPng(png, path, name, palette, alphaThreshold);
       if (picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
         std::abort();
       }

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "fuzz_support.h"
-#include "map_source.h"
-#include "tiled_map.h"
-#include "tool_error.h"
+#include "kit/tool_error.h"
+#include "sources/map_source.h"
+#include "tiled/tiled_map.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The built-in character tables against the reference grids of the standard PC character set,
-// which live beside the source tree in ../shared/ (where CI puts them).
+// kept outside the tree in GLIMMER_REFERENCE_DIR (by default ../shared/ beside it, where CI puts
+// them). Where they are absent the tests skip and say where they looked.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,7 +15,7 @@
 
 namespace {
 
-const std::string kSharedDir = std::string(GLIMMER_SOURCE_DIR) + "/../shared";
+const std::string kReferenceDir = GLIMMER_REFERENCE_DIR;
 
 // The grids of a reference file: "code N" and then `height` rows of '#' (ink) and '.', as the
 // row bytes they stand for, bit 7 the leftmost pixel. Empty when the file cannot be read.
@@ -41,8 +42,12 @@ std::map<int, std::vector<uint8_t>> ReadReferenceGrids(const std::string& path, 
 template <size_t Height>
 void ExpectTableEqualsGrids(const std::array<std::array<uint8_t, Height>, 128>& table,
                             const std::string& file) {
-  const std::string path = kSharedDir + "/" + file;
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no reference grids: looked for " << path;
+  const std::string path = kReferenceDir + "/" + file;
+  if (!std::filesystem::exists(path)) {
+    GTEST_SKIP() << "the reference grids of the standard PC character set are not here: looked "
+                    "for "
+                 << path << " (configure with -DGLIMMER_REFERENCE_DIR=DIR for another place)";
+  }
   const std::map<int, std::vector<uint8_t>> grids = ReadReferenceGrids(path, Height);
   ASSERT_EQ(grids.size(), 128u) << path << " must hold codes 0..127";
   for (int code = 0; code < 128; ++code) {

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <set>
 
-#include "data/data_fixture.h"
 #include "game/tile_table.h"
 #include "gfx/tiles.h"
 #include "play/play_data.h"
 #include "support/test_pictures.h"
+#include "tools/assets/tool_fixture.h"
 
 namespace fs = std::filesystem;
 

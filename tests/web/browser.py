@@ -69,43 +69,56 @@ def skip_unless_ready(site_dir):
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extra_headers = {}  # sent with every answer, as a static host's configuration would
+
     def log_message(self, *args):
         pass
+
+    def end_headers(self):
+        for name, value in self.extra_headers.items():
+            self.send_header(name, value)
+        super().end_headers()
 
 
 class Browser:
     """One Chromium with one page, and the HTTP server that serves the site to it."""
 
     def __init__(self, site_dir, width=1000, height=800, chromium=CHROMIUM, extra_args=(),
-                 socket_parent="/tmp", init_script=None):
+                 socket_parent="/tmp", init_script=None, headers=None, gpu=False):
         """Starts a server for `site_dir` and a Chromium with a fresh profile. The profile goes
         under TMPDIR, where the test run's scratch check looks; Chromium's own temporary files,
         among them its singleton socket, go in a short directory under `socket_parent`, because
         a Unix socket's path holds at most 107 bytes. Whatever was made is removed again when
-        starting fails. `init_script` runs in every document before the page's own scripts."""
+        starting fails. `init_script` runs in every document before the page's own scripts;
+        `headers` are sent with every file served. With `gpu` Chromium composites in its GPU
+        process (on its software GL where there is no GPU), as a player's browser does."""
         self.server = self.process = self.socket = self.stderr = None
         self.profile = self.sockets = None
         self.next_id = 0
         self.page_log = []  # the page's console messages and uncaught exceptions
         try:
-            self._start(site_dir, width, height, chromium, list(extra_args), socket_parent)
+            self._start(site_dir, width, height, chromium, list(extra_args), socket_parent,
+                        headers or {}, gpu)
             if init_script:
                 self.call("Page.addScriptToEvaluateOnNewDocument", source=init_script)
         except BaseException:
             self.close()
             raise
 
-    def _start(self, site_dir, width, height, chromium, extra_args, socket_parent):
-        handler = functools.partial(QuietHandler, directory=site_dir)
+    def _start(self, site_dir, width, height, chromium, extra_args, socket_parent, headers, gpu):
+        handler_class = type("Handler", (QuietHandler,), {"extra_headers": dict(headers)})
+        handler = functools.partial(handler_class, directory=site_dir)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.site = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.profile = tempfile.mkdtemp(prefix="glimmer-chromium-")
         self.sockets = tempfile.mkdtemp(prefix="gb-", dir=socket_parent)
-        args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+        args = [chromium, "--headless", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--user-data-dir=" + self.profile,
                 "--remote-debugging-port=0", "--window-size=%d,%d" % (width, height)]
+        if not gpu:
+            args.append("--disable-gpu")
         if os.geteuid() == 0:
             args.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
         args += extra_args

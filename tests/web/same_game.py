@@ -3,8 +3,9 @@ walk to the castle, a talk with the king, Quit, the credits and a key that ends 
 in headless Chromium and by glimmerbrand-replay shows the same 320x200 picture and the same
 palette at every snapshot. On the way: the map slides under the hero while he steps and stops on
 the next cell, the king's words are typed a few letters a frame, and the page says the game has
-ended, with the frame hash, and Enter plays again; and the screen keeps the largest 4:3 box the
-page has room for, with the picture enlarged by whole factors."""
+ended, with the frame hash (the screen wake lock, held while playing, let go), and Enter plays
+again; and the screen keeps the largest 4:3 box the page has room for, with the picture
+enlarged by whole factors."""
 
 import base64
 import os
@@ -39,6 +40,8 @@ TAKE_FRAMES = """((wanted) => {
 WIDTH, HEIGHT = 320, 200
 # The step's direction: how far (in pixels, per pixel of slide) the picture's content moves.
 MOVES = {"right": (-1, 0), "left": (1, 0), "down": (0, -1), "up": (0, 1)}
+# Where the page's screen wake lock stands: held while the game is shown, released after.
+WAKE_LOCK = "document.body.dataset.wakeLock"
 
 
 def take_frames(page, wanted):
@@ -167,6 +170,7 @@ def main():
                     page.screenshot(os.path.join(shots, name + ".png"))
                 if name == "map":
                     first_view, hero_y = shown, state["HeroY"]
+                    check(page.evaluate(WAKE_LOCK) == "held", "playing, the screen may sleep")
                     check_scaling(page)
                 if name == "first_step":
                     check_slide(frames, first_view, last_key, hero_y)
@@ -186,6 +190,8 @@ def main():
               "the canvas is still shown after the end")
         page.screenshot(os.path.join(shots, "ended.png"))
         check(page.text("hash").startswith("frame hash: "), "the page shows no frame hash")
+        check(page.evaluate(WAKE_LOCK) == "released",
+              "the game has ended and the page still keeps the screen awake")
         # Enter plays again: the page loads anew and shows the title.
         page.evaluate("window.beforeRestart = true")
         page.press("enter")

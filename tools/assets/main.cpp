@@ -9,18 +9,25 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "commands.h"
+#include "commands/commands.h"
+#include "kit/tool_error.h"
+#include "kit/tool_runtime.h"
 #include "platform/error_line.h"
-#include "tool_error.h"
-#include "tool_runtime.h"
 
 namespace {
+
+// The option a command takes besides its arguments.
+enum class Option {
+  kNone,
+  kScale,           // --scale N
+  kAlphaThreshold,  // --alpha-threshold N
+};
 
 struct Command {
   const char* name;
   const char* summary;
   std::vector<const char*> arguments;  // the positional arguments' names, all required
-  bool scaled;                         // takes --scale N
+  Option option;
   std::function<int(const CommandLine&)> run;
 };
 
@@ -29,72 +36,73 @@ const std::vector<Command>& Commands() {
       {"build",
        "Build every file of DATA from the sources in ASSETS",
        {"ASSETS", "DATA"},
-       false,
+       Option::kNone,
        RunBuild},
       {"check",
        "List the files of DATA a build would change or add; exit 1 if any",
        {"ASSETS", "DATA"},
-       false,
+       Option::kNone,
        RunCheck},
       {"romfont",
        "Write the built-in character tables from rom8x8.txt and rom8x14.txt",
        {"FONTS_DIR", "OUT.cpp"},
-       false,
+       Option::kNone,
        RunRomFont},
       {"export-picture",
        "Draw tiles/NAME (e.g. grass1.mdt) as an indexed PNG in the game palette, N times "
        "enlarged (8 unless given); colour 0 is transparent",
        {"DATA", "NAME", "OUT.png"},
-       true,
+       Option::kScale,
        RunExportPicture},
       {"export-icon",
        "Draw the game's icon SIZE pixels square (16 to 1024) from DATA's pictures, as the install "
        "and the window show it: the hero, on a grass cell from 48 pixels on",
        {"DATA", "SIZE", "OUT.png"},
-       false,
+       Option::kNone,
        RunExportIcon},
       {"export-palette",
        "Draw nmedia.pal as 16x16 swatches and write it beside as OUT.gpl for paint programs",
        {"DATA", "OUT.png"},
-       false,
+       Option::kNone,
        RunExportPalette},
       {"export-font",
        "Draw every glyph of fontdata.dat, N times enlarged (2 unless given)",
        {"DATA", "OUT.png"},
-       true,
+       Option::kScale,
        RunExportFont},
       {"export-map",
        "Draw a map (e.g. maps/town1.map) with the game's tile pictures",
        {"DATA", "MAPFILE", "OUT.png"},
-       false,
+       Option::kNone,
        RunExportMap},
       {"export-all",
        "Every picture (scale 4), the palette, the font and every map as PNGs",
        {"DATA", "OUTDIR"},
-       false,
+       Option::kNone,
        RunExportAll},
       {"import-picture",
        "Turn a PNG (indexed, RGB or RGBA; 16x16 or a whole multiple, as export-picture writes) "
-       "into ASSETS/tiles/NAME.txt and DATA/tiles/NAME.mdt; transparent is colour 0",
+       "into ASSETS/tiles/NAME.txt and DATA/tiles/NAME.mdt; transparent is colour 0, and a pixel "
+       "neither opaque nor fully transparent is refused unless --alpha-threshold is given",
        {"IN.png", "NAME", "ASSETS", "DATA"},
-       false,
+       Option::kAlphaThreshold,
        RunImportPicture},
       {"export-tiled",
        "Write every map as DIR/NAME.tmx for Tiled, over one tileset (glimmerbrand.tsx and .png); "
        "codes without a picture get marked tiles showing the code",
        {"DATA", "DIR"},
-       false,
+       Option::kNone,
        RunExportTiled},
       {"import-tiled",
        "Turn a map Tiled saved (NAME.tmx or NAME.tmj over the game's tileset) into "
        "ASSETS/maps/NAME.txt; then build",
        {"FILE", "ASSETS"},
-       false,
+       Option::kNone,
        RunImportTiled},
       {"export-cells",
        "Draw a map's stored cells as the Tiled tileset shows them (colour 0 clear)",
        {"DATA", "MAPFILE", "OUT.png"},
-       false,
+       Option::kNone,
        RunExportCells},
   };
   return commands;
@@ -103,19 +111,22 @@ const std::vector<Command>& Commands() {
 // The largest --scale: a 16x16 picture 64 times enlarged is 1024 pixels a side.
 constexpr int kMaxScale = 64;
 
-// --scale N: a whole number from 1 to kMaxScale, all of the word ("3x" is no 3).
-const CLI::Validator kScale(
-    [](std::string& value) -> std::string {
-      int factor = 0;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), factor);
-      if (error != std::errc() || end != value.data() + value.size() || factor < 1 ||
-          factor > kMaxScale) {
-        return "N must be a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" +
-               value + "'";
-      }
-      return "";
-    },
-    "");
+// A whole number from `least` to `most`, all of the word ("3x" is no 3).
+CLI::Validator WholeNumber(int least, int most) {
+  return CLI::Validator(
+      [least, most](std::string& value) -> std::string {
+        int number = 0;
+        const auto [end, error] =
+            std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error != std::errc() || end != value.data() + value.size() || number < least ||
+            number > most) {
+          return "N must be a whole number from " + std::to_string(least) + " to " +
+                 std::to_string(most) + ", not '" + value + "'";
+        }
+        return "";
+      },
+      "");
+}
 
 // The command a word names, or nothing.
 const Command* FindCommand(const std::string& word) {
@@ -136,10 +147,17 @@ void DescribeCommands(CLI::App& app, CommandLine& line, const Command*& chosen) 
           ->type_name("")
           ->required();
     }
-    if (command.scaled) {
+    if (command.option == Option::kScale) {
       sub->add_option("--scale", line.scale, "Enlarge N times (1 to 64)")
           ->type_name("N")
-          ->check(kScale);
+          ->check(WholeNumber(1, kMaxScale));
+    }
+    if (command.option == Option::kAlphaThreshold) {
+      sub->add_option("--alpha-threshold", line.alphaThreshold,
+                      "Take a pixel of alpha below N (1 to 255) as transparent and any other as "
+                      "opaque, as a paint program's soft edges need")
+          ->type_name("N")
+          ->check(WholeNumber(1, 255));
     }
   }
 }
