@@ -23,7 +23,7 @@ void SetDefaults() {
 void ResetGameState() {
   ViewX = ViewY = Facing = ScrollOffset = WalkFrame = HeroY = MapStyle = FrontTile = 0;
   KeyHandled = RedrawMenu = false;
-  CursorX = CursorY = 0;
+  CursorX = CursorY = BlockedFacing = 0;
   HitPoints = MaxHitPoints = MagicPoints = MaxMagicPoints = 0;
   Experience = NextLevelExperience = Level = Agility = Strength = Gold = 0;
   LoadedMapName.clear();

@@ -17,6 +17,9 @@ inline bool KeyHandled = false;   // the main loop acted on a key this pass
 inline bool RedrawMenu = false;   // a window closed: the open menu draws itself again
 inline int16_t CursorX = 0;       // menu cursor (the shop keeps its pointer's y here)
 inline int16_t CursorY = 0;       // menu cursor (the shop keeps its pointer's x here)
+// The way the hero was last blocked, until he next steps (0: not blocked): a wall is announced
+// once, not at every repeat of a held key.
+inline int16_t BlockedFacing = 0;
 
 // The hero's statistics.
 inline int16_t HitPoints = 0;

@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
+#include "game/map_names.h"
 #include "game/view.h"
 #include "gfx/palette_fx.h"
 
@@ -46,4 +47,5 @@ void MapTransition() {
   // The new view is composed and shown while the screen is dark.
   DrawView();
   FadeIn("nmedia");
+  AnnounceArrival();
 }

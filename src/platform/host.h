@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+// How an announcement relates to the ones before it: most text queues after what came before, but
+// the item under a cursor that just moved replaces the previous item's name, which is stale.
+enum class AnnounceKind { kText, kCursorItem };
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -31,6 +35,13 @@ class Host {
   virtual void ClearConsole() = 0;
   // True when standard input and output are both an interactive terminal.
   virtual bool InteractiveConsole() = 0;
+  // Receives the interface's text as the player reads it, one line of UTF-8 (platform/announce.h).
+  // A host without a listener ignores it; one with a listener must not present, sleep or change
+  // the clock here.
+  virtual void Announce(std::string_view text, AnnounceKind kind) {
+    (void)text;
+    (void)kind;
+  }
 };
 
 // Installs the host that the runtime services use; the caller keeps ownership.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/announce.h"
 #include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -126,6 +127,7 @@ void FatalError(int16_t code, const char* file, unsigned line) {
   }
   if (TextColumn() != 1) PrintText("", true);
   PrintText(report, true);
+  Announce(report);
   if (CurrentHost().InteractiveConsole()) WaitForAnyKey();
   LeaveProgram(status);
 }

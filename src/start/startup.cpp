@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "game/map.h"
+#include "game/map_names.h"
 #include "game/movement.h"
 #include "game/view.h"
 #include "game/warps.h"
@@ -82,5 +83,6 @@ void Main() {
   ClearScreen();
   SetScreenMode(DisplayMode::Graphics);  // again, on purpose: see docs/FAITHFUL.md
   DrawView();
+  AnnounceArrival();
   MainLoop();
 }

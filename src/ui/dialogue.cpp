@@ -3,10 +3,14 @@
 #include "ui/dialogue.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/game_state.h"
 #include "game/movement.h"
 #include "game/view.h"
+#include "platform/announce.h"
 #include "platform/files.h"
 #include "platform/read_field.h"
 #include "platform/runtime.h"
@@ -33,38 +37,65 @@ void NoOneThere() {
   EndTalk();
 }
 
-// Types the talk. "*" ends a row and waits for a key, "&" ends a row and goes straight on,
-// "@" ends the talk and drops what was collected since the last row marker. A text that runs
-// out without an "@" ends the same way, so a talk can never hang or read past its end.
-void SpeakTalk(const std::string& text) {
-  size_t position = 0;
-  int16_t row = kFirstRowY;
-  bool noWait = false;
+// A talk's rows up to its end: "*" ends a row and waits for a key, "&" ends a row and goes
+// straight on, "@" ends the talk and drops what was collected since the last row marker. A text
+// that runs out without an "@" ends the same way, so a talk can never hang or read past its end.
+struct TalkRow {
+  std::string text;
+  bool waits;
+};
+std::vector<TalkRow> RowsOf(const std::string& text) {
+  std::vector<TalkRow> rows;
   std::string pending;
-  DrawMessageWindow();
-  for (;;) {
-    bool rowEnded = false;
-    while (position < text.size() && !rowEnded) {
-      const char character = text[position++];
-      if (character == '@') return EndTalk();
-      if (character == '*' || character == '&') {
-        rowEnded = true;
-        noWait = character == '&';
-      } else {
-        pending += character;
-      }
+  for (const char character : text) {
+    if (character == '@') break;
+    if (character == '*' || character == '&') {
+      rows.push_back({std::move(pending), character == '*'});
+      pending.clear();
+    } else {
+      pending += character;
     }
-    if (!rowEnded) return EndTalk();
+  }
+  return rows;
+}
+
+// Who speaks entry `entry` of the talks, as a listener is told; the data names no one.
+std::string_view SpeakerOf(int entry) {
+  switch (entry) {
+    case 1: return "King";
+    case 2: return "Advisor";
+    default: return "";
+  }
+}
+
+// What the player reads from row `first` until the talk next waits for a key, in one line, with
+// the speaker before it; empty for rows with nothing to read.
+std::string TextUntilWait(const std::vector<TalkRow>& rows, size_t first, std::string_view who) {
+  std::string text;
+  for (size_t i = first; i < rows.size(); ++i) {
+    if (!rows[i].text.empty()) text += (text.empty() ? "" : " ") + rows[i].text;
+    if (rows[i].waits) break;
+  }
+  return who.empty() || text.empty() ? text : std::string(who) + ": " + text;
+}
+
+// Types the talk row by row, four rows a page, waiting for a key after each "*" row; the rows
+// up to each wait are announced together as their typing starts.
+void SpeakTalk(const std::string& text, std::string_view who) {
+  const std::vector<TalkRow> rows = RowsOf(text);
+  int16_t row = kFirstRowY;
+  DrawMessageWindow();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i == 0 || rows[i - 1].waits) Announce(TextUntilWait(rows, i, who));
     if (row == kPastLastRowY) {
       row = kFirstRowY;
       DrawMessageWindow();  // a new page
     }
-    TypeText(pending, row);
-    pending.clear();
+    TypeText(rows[i].text, row);
     row = static_cast<int16_t>(row + 10);
-    if (!noWait) WaitForKey();
-    noWait = false;
+    if (rows[i].waits) WaitForKey();
   }
+  EndTalk();
 }
 
 }  // namespace
@@ -89,5 +120,5 @@ void TalkTo() {
   }
   // 999 and codes above 1100 select no entry: no one to talk to, as below 999.
   if (code < kFirstTalkCode || code > kLastTalkCode) return NoOneThere();
-  SpeakTalk(DialogueLines[code - kFirstTalkCode]);
+  SpeakTalk(DialogueLines[code - kFirstTalkCode], SpeakerOf(code - kFirstTalkCode));
 }

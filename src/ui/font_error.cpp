@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/announce.h"
 #include "platform/runtime.h"
 #include "ui/font.h"
 #include "ui/windows.h"
@@ -23,7 +24,10 @@ void FontErrorScreen() {
       "",
       "Program will now continue, but may exhibit erratic behavior...",
   };
-  for (const std::string& line : lines) PrintText(line, true);
+  for (const std::string& line : lines) {
+    PrintText(line, true);
+    Announce(line);
+  }
   WaitForKey();
   // The switch back clears the picture and puts the default palette in force; the game goes
   // on in it, nothing is repaired.

@@ -7,6 +7,7 @@
 
 #include "game/game_state.h"
 #include "gfx/tiles.h"
+#include "platform/announce.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "ui/dialogue.h"
@@ -39,6 +40,20 @@ constexpr MenuItem kItems[kRows * kColumns] = {
     {"Quit", 75, 32, 66, CreditsScreen},
 };
 
+// The eight items in the order they are drawn, as one line.
+std::string ItemList() {
+  std::string list;
+  for (const MenuItem& item : kItems) list += (list.empty() ? "" : ", ") + std::string(item.label);
+  return list;
+}
+
+// The item the cursor is drawn on, read from CursorX and CursorY as DrawCursor reads them.
+void AnnounceItemUnderCursor() {
+  for (const MenuItem& item : kItems) {
+    if (item.cursorX == CursorX && item.y == CursorY) return AnnounceCursor(item.label);
+  }
+}
+
 void DrawCursor() { PutImage(CursorX, CursorY, Picture("point.mdt")); }
 
 // The window background under the cursor; a picture larger than 9x9 would leave traces.
@@ -55,6 +70,7 @@ void MoveCursor(int& at, int to) {
   at = to;
   PlaceCursor(at);
   DrawCursor();
+  AnnounceItemUnderCursor();
 }
 
 // The item an arrow key moves to from `at`; `at` itself at the menu's edges.
@@ -78,7 +94,9 @@ void DrawCommandMenu() {
 void CommandMenu() {
   int at = 0;
   PlaceCursor(at);
+  Announce(ItemList());
   DrawCommandMenu();
+  AnnounceItemUnderCursor();
   for (;;) {
     const std::string key = ReadKey();
     if (const int to = ItemTowards(at, key); to != at) {
@@ -93,6 +111,7 @@ void CommandMenu() {
       RedrawMenu = false;
       WaitRetrace();
       DrawCommandMenu();
+      AnnounceItemUnderCursor();
     }
   }
 }

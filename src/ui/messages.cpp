@@ -6,6 +6,7 @@
 
 #include "game/game_state.h"
 #include "game/view.h"
+#include "platform/announce.h"
 #include "ui/font.h"
 #include "ui/windows.h"
 
@@ -36,9 +37,11 @@ void MessageScreen(Message message) {
   const MessageText text = TextOf(message);
   DrawMessageWindow();
   DrawText(text.first, 15, 5, kMessageFirstRowY, 1);
+  Announce(text.first);
   WaitForKey();
   if (!text.second.empty()) {
     DrawText(text.second, 15, 5, kMessageSecondRowY, 1);
+    Announce(text.second);
     WaitForKey();
   }
   if (!text.keepsView) DrawView();
@@ -46,7 +49,9 @@ void MessageScreen(Message message) {
 }
 
 void NoOneMessage() {
-  TypeText("There is no one to talk to there.", kMessageFirstRowY);
+  constexpr std::string_view kText = "There is no one to talk to there.";
+  Announce(kText);
+  TypeText(kText, kMessageFirstRowY);
   RedrawMenu = true;
   WaitForKey();
 }

@@ -8,6 +8,7 @@
 
 #include "game/game_state.h"
 #include "gfx/tiles.h"
+#include "platform/announce.h"
 #include "platform/error_line.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
@@ -54,6 +55,13 @@ constexpr int kLastItem = static_cast<int>(std::size(kItems)) - 1;
 void DrawPointer() { PutImage(CursorY, CursorX, Picture("point.mdt")); }
 void ErasePointer() { FillBox(CursorY, CursorX, CursorY + 8, CursorX + 8, 1); }
 
+// The item whose row the pointer is on.
+void AnnounceItemUnderPointer() {
+  for (const ShopItem& item : kItems) {
+    if (item.y == CursorX) return AnnounceCursor(item.label);
+  }
+}
+
 void PlacePointer(int at) {
   CursorY = kPointerX;
   CursorX = kItems[at].y;
@@ -64,16 +72,29 @@ void MovePointer(int& at, int to) {
   at = to;
   PlacePointer(at);
   DrawPointer();
+  AnnounceItemUnderPointer();
+}
+
+// Announces the line `text` whole, then types it along the message row `y`.
+void SayAndType(std::string_view text, int16_t y) {
+  Announce(text);
+  TypeText(text, y);
 }
 
 void DrawShop() {
   RedrawMenu = false;
   DrawMessageWindow();
-  TypeText("Welcome to the Magic Shop.", kMessageFirstRowY);
-  TypeText("What can I do for you?", kMessageSecondRowY);
+  SayAndType("Welcome to the Magic Shop.", kMessageFirstRowY);
+  SayAndType("What can I do for you?", kMessageSecondRowY);
   DrawFramedBox(225, 90, 280, 127);
-  for (const ShopItem& item : kItems) DrawText(item.label, 15, kLabelX, item.y, 1);
+  std::string items;
+  for (const ShopItem& item : kItems) {
+    DrawText(item.label, 15, kLabelX, item.y, 1);
+    items += (items.empty() ? "" : ", ") + std::string(item.label);
+  }
+  Announce(items);
   DrawPointer();
+  AnnounceItemUnderPointer();
 }
 
 // Game arithmetic is 16-bit: a result that does not fit stops the program with "Overflow".
@@ -92,8 +113,8 @@ void ExperienceMessage() {
   const std::string first = "Brek, You need" + NumberText(need) + " More experance points to reach";
   const std::string second = "Level" + NumberText(next) + ".";
   DrawMessageWindow();
-  TypeText(first, kMessageFirstRowY);
-  TypeText(second, kMessageSecondRowY);
+  SayAndType(first, kMessageFirstRowY);
+  SayAndType(second, kMessageSecondRowY);
   WaitForKey();
   // The window stays; the shop draws itself over it.
   RedrawMenu = true;

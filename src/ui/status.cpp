@@ -5,6 +5,7 @@
 
 #include "game/game_state.h"
 #include "game/view.h"
+#include "platform/announce.h"
 #include "ui/font.h"
 #include "ui/windows.h"
 
@@ -29,6 +30,7 @@ void StatusScreen() {
   int16_t y = 5;
   for (const std::string& line : lines) {
     DrawText(line, 15, 130, y, 1);
+    Announce(line);
     y = static_cast<int16_t>(y + 10);
   }
   WaitForKey();

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "platform/announce.h"
 #include "platform/runtime.h"
 #include "ui/font.h"
 #include "ui/windows.h"
@@ -42,7 +43,10 @@ void ShowPage(const PageLine (&lines)[N]) {
   ClearScreen();
   // The graphics mode is already active, so this keeps the palette in force.
   SetScreenMode(DisplayMode::Graphics);
-  for (const PageLine& line : lines) DrawText(line.text, line.colour, line.x, line.y, line.scale);
+  for (const PageLine& line : lines) {
+    DrawText(line.text, line.colour, line.x, line.y, line.scale);
+    Announce(line.text);
+  }
   WaitForKey();
 }
 

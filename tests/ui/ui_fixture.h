@@ -31,6 +31,10 @@ class UiTest : public ::testing::Test {
   void SetUp() override {
     ResetEverything();
     SetHost(&host_);
+    heard_.clear();
+    host_.ListenToAnnouncements([this](int64_t, std::string_view text, AnnounceKind kind) {
+      heard_.push_back((kind == AnnounceKind::kCursorItem ? "> " : "") + std::string(text));
+    });
     SetScreenMode(DisplayMode::Graphics);
   }
   void TearDown() override { SetHost(nullptr); }
@@ -41,6 +45,8 @@ class UiTest : public ::testing::Test {
   void OnWait(std::function<void()> look) { onWait_ = std::move(look); }
   int64_t NowNanos() { return host_.NowNanos(); }
   int Bells() const { return host_.BellCount(); }
+  // Every announcement so far, in order; a cursor item's starts with "> ".
+  const std::vector<std::string>& Heard() const { return heard_; }
 
   // The barcode font: glyph row 1 holds bits 0..5 of the code, row 2 column 1 bit 6, and the
   // bottom-right cell is always ink, so even a blank reads back.
@@ -98,4 +104,5 @@ class UiTest : public ::testing::Test {
   }};
   std::deque<std::string> script_;
   std::function<void()> onWait_;
+  std::vector<std::string> heard_;
 };

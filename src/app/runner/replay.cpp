@@ -3,6 +3,7 @@
 #include "app/runner/replay.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "app/frame_hash.h"
 #include "app/runner/snapshot.h"
@@ -64,7 +65,7 @@ std::string ScriptError(std::string_view text) {
 }
 
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
-                       const std::string& outDir) {
+                       const std::string& outDir, HeadlessHost::AnnouncementListener listener) {
   for (const ScriptBatch& batch : batches) {
     for (const std::string& token : batch) {
       if (!IsScriptToken(token)) {
@@ -103,6 +104,7 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
       if (auto key = KeyForToken(token)) QueueKey(std::move(*key));
     }
   });
+  host.ListenToAnnouncements(std::move(listener));
   GameRunHooks hooks;
   hooks.atEnd = [&] {
     WriteSnapshot(outDir, "end");

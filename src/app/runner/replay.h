@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/key_script.h"
+#include "platform/headless/headless_host.h"
 
 // The batches of a script's lines, in order.
 std::vector<ScriptBatch> ParseScript(std::string_view text);
@@ -23,6 +24,8 @@ struct ReplayResult {
 // Runs the game from its start-up in this process on the headless host, with `dataDir` as the
 // start directory and snapshots written to `outDir`. Every piece of global state is reset
 // first, so runs can follow one another in one process. A batch holding a token that is neither
-// a key nor a snap gives status 2 without running the game.
+// a key nor a snap gives status 2 without running the game. `listener`, when set, hears every
+// announcement with its virtual time.
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
-                       const std::string& outDir);
+                       const std::string& outDir,
+                       HeadlessHost::AnnouncementListener listener = nullptr);

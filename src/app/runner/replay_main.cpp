@@ -1,17 +1,20 @@
-// glimmerbrand-replay [--data DIR] [--out DIR] [--hash] SCRIPT: plays a key script (a file, a
-// pipe, or standard input for "-") through the game on the headless host, writing the snapshots
-// the script asks for, then `final` (the script ran out) or `end` (the game ended by itself), and
-// exits with the game's status.
+// glimmerbrand-replay [--data DIR] [--out DIR] [--hash] [--announce FILE] SCRIPT: plays a key
+// script (a file, a pipe, or standard input for "-") through the game on the headless host, writing
+// the snapshots the script asks for, then `final` (the script ran out) or `end` (the game ended by
+// itself), and exits with the game's status. --announce writes the interface's announcements as a
+// transcript.
 #include <unistd.h>
 
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/runner/replay.h"
 #include "app/runner/script_input.h"
+#include "app/runner/transcript.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ struct Options {
   std::string dataDir = ".";
   std::string outDir = ".";
   bool hash = false;
+  std::string announceFile;  // empty: no transcript; "-": standard output
   std::string script;
 };
 
@@ -33,6 +37,10 @@ void DescribeOptions(CLI::App& app, Options& options) {
       ->type_name("DIR");
   app.add_flag("--hash", options.hash,
                "Print the hash of the last frame and palette, as the window program does");
+  app.add_option("--announce", options.announceFile,
+                 "Write every text the game shows, one line each after its virtual time, to FILE "
+                 "(- for standard output)")
+      ->type_name("FILE");
   app.add_option("SCRIPT", options.script, "The key script to play (- for standard input)")
       ->type_name("")
       ->required();
@@ -62,6 +70,38 @@ std::string OutDirProblem(const std::string& dir) {
   return "";
 }
 
+// Where the transcript goes: standard output, a file opened now, or nowhere.
+class Transcript {
+ public:
+  // Empty when `path` can be written (or is empty or "-"); else why not.
+  std::string Open(const std::string& path) {
+    path_ = path;
+    if (path.empty() || path == "-") return "";
+    file_.open(path, std::ios::binary | std::ios::trunc);
+    if (file_) return "";
+    return "cannot use --announce " + path + ": " +
+           std::error_code(errno, std::generic_category()).message();
+  }
+  HeadlessHost::AnnouncementListener Listener() {
+    if (path_.empty()) return nullptr;
+    std::ostream& out = path_ == "-" ? std::cout : file_;
+    return [&out](int64_t nanos, std::string_view text, AnnounceKind kind) {
+      out << TranscriptLine(nanos, text, kind);
+    };
+  }
+  // False when a line could not be written.
+  bool Finish() {
+    std::ostream& out = path_ == "-" ? std::cout : file_;
+    if (path_.empty()) return true;
+    out.flush();
+    return !out.fail();
+  }
+
+ private:
+  std::string path_;
+  std::ofstream file_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +113,10 @@ int main(int argc, char** argv) {
        {DataDirProblem(options.dataDir), OutDirProblem(options.outDir)}) {
     if (!problem.empty()) return Finish(FileError(app, problem));
   }
+  Transcript transcript;
+  if (const std::string problem = transcript.Open(options.announceFile); !problem.empty()) {
+    return Finish(FileError(app, problem));
+  }
   std::string text, problem;
   if (!ReadScriptFile(options.script, text, problem)) return Finish(FileError(app, problem));
   if (const std::string error = ScriptError(text); !error.empty()) {
@@ -80,7 +124,13 @@ int main(int argc, char** argv) {
     return kUsageStatus;
   }
   try {
-    const ReplayResult result = RunReplay(ParseScript(text), options.dataDir, options.outDir);
+    const ReplayResult result =
+        RunReplay(ParseScript(text), options.dataDir, options.outDir, transcript.Listener());
+    if (!transcript.Finish()) {
+      std::cerr << "glimmerbrand-replay: the transcript " << options.announceFile
+                << " is incomplete\n";
+      return kRunnerFailureStatus;
+    }
     std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
     return result.status;
   } catch (const std::exception& failure) {

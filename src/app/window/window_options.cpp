@@ -51,6 +51,9 @@ std::unique_ptr<CLI::App> WindowCommandLine(WindowOptions& options) {
   app->add_flag("--hash", options.hash,
                 "Print the hash of the last frame and palette at the end, as glimmerbrand-replay "
                 "--hash does (--record prints it too)");
+  app->add_flag("--speak", options.speak,
+                "Read every text the game shows aloud through speech-dispatcher, for players "
+                "who use a screen reader");
   app->footer(
       "Without --data the game reads its data from the directory it is started in (an "
       "installed game from its installed data).");

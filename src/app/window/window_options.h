@@ -15,6 +15,7 @@ struct WindowOptions {
   bool squarePixels = false;  // --aspect square: no 4:3 correction, each pixel a square
   std::string recordFile;     // --record: empty for no recording
   bool hash = false;          // --hash: print the last frame's hash at the end
+  bool speak = false;         // --speak: read every text aloud through the speech service
 };
 
 struct ParsedWindowOptions {

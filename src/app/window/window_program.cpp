@@ -83,6 +83,7 @@ int RunWindowProgram(int argc, const char* const* argv) {
                 .squarePixels = options.squarePixels,
                 .iconSize = icon ? icon->size : 0,
                 .iconRgba = icon ? std::move(icon->rgba) : std::vector<uint8_t>()});
+  if (options.speak) host.StartSpeech();
   std::string hashLine;
   const int status = PlayInWindow(host, hashLine);
   if (recording) {

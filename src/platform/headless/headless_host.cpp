@@ -27,3 +27,7 @@ void HeadlessHost::WriteConsole(std::string_view text) { console_.append(text); 
 void HeadlessHost::ClearConsole() { console_.clear(); }
 
 bool HeadlessHost::InteractiveConsole() { return false; }
+
+void HeadlessHost::Announce(std::string_view text, AnnounceKind kind) {
+  if (listener_) listener_(now_, text, kind);
+}

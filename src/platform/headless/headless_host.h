@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/host.h"
 
@@ -22,12 +23,19 @@ class HeadlessHost : public Host {
   void WriteConsole(std::string_view text) override;
   void ClearConsole() override;
   bool InteractiveConsole() override;
+  void Announce(std::string_view text, AnnounceKind kind) override;
+
+  // Hears every announcement with the virtual time it was made at; none by default.
+  using AnnouncementListener =
+      std::function<void(int64_t nanos, std::string_view text, AnnounceKind kind)>;
+  void ListenToAnnouncements(AnnouncementListener listener) { listener_ = std::move(listener); }
 
   int BellCount() const { return bells_; }
   const std::string& ConsoleText() const { return console_; }
 
  private:
   std::function<void()> onEmptyQueue_;
+  AnnouncementListener listener_;
   int64_t now_ = 0;
   int bells_ = 0;
   std::string console_;

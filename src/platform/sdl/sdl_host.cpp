@@ -130,6 +130,19 @@ void SdlHost::Bell() {
   if (!bell_.Ring()) WriteConsole("\a");
 }
 
+void SdlHost::StartSpeech() {
+  std::string problem;
+  speech_ = OpenSpeechOutput(problem);
+  if (!speech_) {
+    std::fprintf(stderr, "glimmerbrand: no speech: %s; the game plays on without it\n",
+                 EscapeNonPrintable(problem).c_str());
+  }
+}
+
+void SdlHost::Announce(std::string_view text, AnnounceKind kind) {
+  if (speech_) speech_->Say(text, kind);
+}
+
 void SdlHost::WriteConsole(std::string_view text) { SdlTerminal::Write(text); }
 void SdlHost::ClearConsole() { SdlTerminal::Clear(); }
 bool SdlHost::InteractiveConsole() { return SdlTerminal::Interactive(); }

@@ -2,16 +2,19 @@
 // correction and sharp scaling, turns key presses into key strings, sleeps without spinning and
 // sounds the bell through SDL audio. It is made of parts that each keep their own state: the
 // picture (SdlVideo), the keys and pads (SdlInput), the terminal (SdlTerminal) and the bell
-// (SdlBell); the host itself owns SDL's life and the waits, and hands each event to its part.
+// (SdlBell), and the speech when asked for (SpeechOutput); the host itself owns SDL's life and
+// the waits, and hands each event to its part.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "platform/host.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_bell.h"
 #include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_speech.h"
 #include "platform/sdl/sdl_terminal.h"
 #include "platform/sdl/sdl_video.h"
 
@@ -28,6 +31,9 @@ class SdlHost : public Host {
   // cannot be opened the game cannot show its modes, and this calls FatalError(5) after saying
   // on standard error which display it tried and why SDL could not use it.
   void OpenWindow();
+  // Reads every announcement aloud from now on, through the system's speech service. Where
+  // there is none, says so in one line on standard error and the game plays on silent.
+  void StartSpeech();
 
   // The picture part, for the present benchmark, which shows frames through it directly.
   SdlVideo& Video() { return video_; }
@@ -41,6 +47,7 @@ class SdlHost : public Host {
   void WriteConsole(std::string_view text) override;
   void ClearConsole() override;
   bool InteractiveConsole() override;
+  void Announce(std::string_view text, AnnounceKind kind) override;
 
  private:
   // Sleeps until `deadline` (or, with `untilKey`, until a key has been queued), taking in events
@@ -59,4 +66,5 @@ class SdlHost : public Host {
   SdlInput input_;
   SdlTerminal terminal_;
   SdlBell bell_;
+  std::unique_ptr<SpeechOutput> speech_;  // none unless StartSpeech found a service
 };

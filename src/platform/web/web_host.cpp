@@ -170,6 +170,11 @@ EM_JS(void, JsBell, (), {
   });
 });
 
+// The page's speech section takes the text (`cursor`: it replaces the last cursor item).
+EM_JS(void, JsAnnounce, (const char* text, int length, int cursor), {
+  if (Module.onAnnounce) Module.onAnnounce(UTF8ToString(text, length), cursor !== 0);
+});
+
 EM_JS(void, JsGameEnded, (int status, const char* hash), {
   Module.glimmer.ended = true;
   if (Module.onGameEnd) Module.onGameEnd(status, UTF8ToString(hash));
@@ -344,3 +349,7 @@ void WebHost::ClearConsole() { JsClearConsole(); }
 
 // The page is no terminal: a fatal report is shown without waiting for a key.
 bool WebHost::InteractiveConsole() { return false; }
+
+void WebHost::Announce(std::string_view text, AnnounceKind kind) {
+  JsAnnounce(text.data(), static_cast<int>(text.size()), kind == AnnounceKind::kCursorItem);
+}

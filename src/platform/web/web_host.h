@@ -27,6 +27,8 @@ class WebHost : public Host {
   void WriteConsole(std::string_view text) override;
   void ClearConsole() override;
   bool InteractiveConsole() override;
+  // Hands the announcement to the page, which puts it in its live region for screen readers.
+  void Announce(std::string_view text, AnnounceKind kind) override;
 
   // Puts the active picture on the canvas now, through the palette; the page calls it at most
   // once an animation frame, and only after Present found a change.

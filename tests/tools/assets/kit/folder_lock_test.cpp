@@ -84,12 +84,24 @@ struct Tree {
 };
 
 // Runs the tool with the preload that makes flock fail on folders (and with `allFail`, always).
+// The preload is named bare and found through LD_LIBRARY_PATH: LD_PRELOAD cannot hold a path
+// with a blank in it, as a checkout under "Retro Games" has.
 ToolRun RunWithoutFolderLocks(const std::vector<std::string>& arguments, bool allFail) {
-  setenv("LD_PRELOAD", GLIMMER_NO_FOLDER_LOCK, 1);
+  const char* oldLibraryPath = std::getenv("LD_LIBRARY_PATH");
+  const std::string savedLibraryPath = oldLibraryPath ? oldLibraryPath : "";
+  std::string libraryPath = GLIMMER_NO_FOLDER_LOCK_DIR;
+  if (!savedLibraryPath.empty()) libraryPath += ":" + savedLibraryPath;
+  setenv("LD_LIBRARY_PATH", libraryPath.c_str(), 1);
+  setenv("LD_PRELOAD", GLIMMER_NO_FOLDER_LOCK_NAME, 1);
   setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);  // the preload comes before ASan
   if (allFail) setenv("GLIMMER_FLOCK_FAILS", "1", 1);
   ToolRun run = RunAssetsTool(arguments);
   unsetenv("LD_PRELOAD");
+  if (oldLibraryPath) {
+    setenv("LD_LIBRARY_PATH", savedLibraryPath.c_str(), 1);
+  } else {
+    unsetenv("LD_LIBRARY_PATH");
+  }
   unsetenv("ASAN_OPTIONS");
   unsetenv("GLIMMER_FLOCK_FAILS");
   return run;
