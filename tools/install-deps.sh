@@ -12,11 +12,12 @@ set -uo pipefail
 # What a player needs to build the game, its runner and the asset tool, and play: a compiler
 # (build-essential brings dpkg-dev, whose dpkg-buildflags the Release build's hardening comes
 # from), CMake, SDL2 and Xlib for the window, libpng, CLI11, and libxml2 and nlohmann-json for
-# the asset tool and the runner's snapshots, and libspeechd for the window's --speak.
+# the asset tool and the runner's snapshots, libspeechd for the window's --speak
+# and toml++ for its settings file.
 player=(
   build-essential dpkg-dev cmake pkg-config
   libsdl2-dev libx11-dev libpng-dev libcli11-dev libxml2-dev nlohmann-json3-dev
-  libspeechd-dev
+  libspeechd-dev libtomlplusplus-dev
 )
 # What the tests, the sanitizer and fuzz builds, the Tiled checks, the package checks, the
 # format, clang-tidy, shell and Python checks and the speech test's private speech-dispatcher

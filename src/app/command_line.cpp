@@ -2,6 +2,8 @@
 // 0, a bad option as one error line and the usage on standard error with status 2.
 #include "app/command_line.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "platform/error_line.h"
@@ -47,4 +49,13 @@ int Finish(const CommandLineEnd& end) {
   std::cout << end.out << std::flush;
   std::cerr << end.err << std::flush;
   return end.status;
+}
+
+int StatusAfterOutput(const std::string& program, int status) {
+  std::cout << std::flush;
+  if (std::cout) return status;
+  std::cerr << program << ": cannot write to standard output: " << std::strerror(errno)
+            << "; its lines are lost\n";
+  constexpr int kOutputLostStatus = 3;
+  return status == 0 ? kOutputLostStatus : status;
 }

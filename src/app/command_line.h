@@ -29,6 +29,10 @@ CommandLineEnd UsageError(const CLI::App& app, const std::string& problem);
 // line "NAME: PROBLEM" without the usage, which would only bury it. Status 2 as well: the
 // command line asked for something that cannot be done, and the other statuses are the game's.
 CommandLineEnd FileError(const CLI::App& app, const std::string& problem);
+// The status to end with once the program's lines are printed: `status`, or 3 in place of 0 when
+// standard output has failed (closed or full), which is then said on standard error: a hash or
+// a recording's name that never reached its reader must not pass for a clean run.
+int StatusAfterOutput(const std::string& program, int status);
 // Prints `end` on the streams it belongs to and gives its status.
 int Finish(const CommandLineEnd& end);
 // The project's version, "3.0.0".

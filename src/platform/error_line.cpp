@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "platform/runtime.h"
+#include "platform/runtime_internal.h"
 
 namespace {
 
 FailurePlace* innermost = nullptr;
-std::string notedWhat;
 
 std::string FileName(std::string_view path) {
   const size_t slash = path.find_last_of("/\\");
@@ -27,8 +27,7 @@ std::string LowerFirst(std::string_view message) {
 }  // namespace
 
 void FailWith(int16_t code, std::string what, const char* file, unsigned line) {
-  notedWhat = std::move(what);
-  FatalError(code, file, line);
+  FatalErrorSaying(code, std::move(what), file, line);
 }
 
 FailurePlace::FailurePlace(std::function<std::string()> place)
@@ -38,35 +37,48 @@ FailurePlace::FailurePlace(std::function<std::string()> place)
 
 FailurePlace::~FailurePlace() { innermost = outer_; }
 
-std::string TakeErrorLine(int16_t code, const char* file, unsigned line) {
-  std::string what = std::exchange(notedWhat, {});
-  if (what.empty()) {
-    what = LowerFirst(ErrorMessage(code)) + " (raised in " + FileName(file) + " line " +
-           std::to_string(line) + ")";
-  }
+std::string ErrorLine(int16_t code, std::string_view what, const char* file, unsigned line) {
+  const std::string said = !what.empty()
+                               ? std::string(what)
+                               : LowerFirst(ErrorMessage(code)) + " (raised in " + FileName(file) +
+                                     " line " + std::to_string(line) + ")";
   const std::string place = innermost != nullptr ? innermost->Text() : std::string();
-  return "glimmerbrand: " + (place.empty() ? what : place + ": " + what);
+  return "glimmerbrand: " + (place.empty() ? said : place + ": " + said);
 }
+
+namespace {
+
+// How `c` is shown: itself when printable ASCII, else \xHH.
+std::string Shown(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte >= 0x20 && byte < 0x7F) return std::string(1, c);
+  char hex[5];
+  std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+  return hex;
+}
+
+}  // namespace
 
 std::string EscapeNonPrintable(std::string_view text) {
   std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      out += c;
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-      out += hex;
-    }
-  }
+  for (const char c : text) out += Shown(c);
   return out;
+}
+
+std::string ShownInput(std::string_view text, size_t limit) {
+  std::string shown;
+  for (const char c : text) {
+    const std::string piece = Shown(c);
+    if (shown.size() + piece.size() > limit) return shown + "\xE2\x80\xA6";  // "…": there is more
+    shown += piece;
+  }
+  return shown;
 }
 
 std::string QuoteInput(std::string_view text, size_t limit) {
   // Appended piecewise: gcc 12 warns (-Wrestrict) on the chain of temporaries in release builds.
   std::string quoted(1, '"');
-  quoted += EscapeNonPrintable(text.substr(0, limit));
-  quoted += text.size() > limit ? "...\"" : "\"";
+  quoted += ShownInput(text, limit);
+  quoted += '"';
   return quoted;
 }

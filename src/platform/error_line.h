@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-// Notes `what` went wrong, then stops the program with FatalError(code); the report names the
-// caller's module and address.
+// Stops the program with FatalError(code), handing it `what` went wrong for the plain line; the
+// report names the caller's module and address.
 [[noreturn]] void FailWith(int16_t code, std::string what, const char* file = __builtin_FILE(),
                            unsigned line = __builtin_LINE());
 
@@ -28,13 +28,18 @@ class FailurePlace {
   FailurePlace* outer_;
 };
 
-// The plain line for the report FatalError is making, without its line end: the noted place and
-// what, or (when the failing check noted nothing) the message and the source line it came from.
-// Forgets what was noted.
-std::string TakeErrorLine(int16_t code, const char* file, unsigned line);
+// The plain line for the report FatalError is making, without its line end: the current place
+// and `what`, or (when the failing check said nothing) the message and the source line it came
+// from.
+std::string ErrorLine(int16_t code, std::string_view what, const char* file, unsigned line);
 
 // `text` with every byte outside printable ASCII written as \xHH, so a line quoting input never
 // sends a terminal control bytes.
 std::string EscapeNonPrintable(std::string_view text);
-// The quoted form of input in an error line: escaped, cut to `limit` bytes with "..." after.
-std::string QuoteInput(std::string_view text, size_t limit = 40);
+// How much of a piece of input an error line shows: enough to recognise it, not a screenful.
+constexpr size_t kQuotedBytes = 60;
+// Input as an error line shows it: escaped, cut after `limit` characters as shown (an escape is
+// never split) with "…" after.
+std::string ShownInput(std::string_view text, size_t limit = kQuotedBytes);
+// The quoted form of input in an error line: ShownInput between double quotes.
+std::string QuoteInput(std::string_view text, size_t limit = kQuotedBytes);

@@ -59,16 +59,6 @@ InputChannel& OpenChannel(int16_t channel) {
   return *gChannels[channel];
 }
 
-std::string ChannelPlace(const InputChannel& in, size_t position) {
-  int line = 1;
-  const size_t end = std::min(position, in.bytes.size());
-  for (size_t i = 0; i < end; ++i) {
-    const char c = in.bytes[i];
-    if (c == '\n' || (c == '\r' && (i + 1 >= in.bytes.size() || in.bytes[i + 1] != '\n'))) ++line;
-  }
-  return in.shownName + " line " + std::to_string(line);
-}
-
 void OpenInput(std::string_view name, int16_t channel) {
   FailurePlace place([name] { return ShownName(name); });
   if (!ValidChannel(channel))
@@ -78,28 +68,56 @@ void OpenInput(std::string_view name, int16_t channel) {
                      gChannels[channel]->shownName + " open");
   }
   // Nothing is read yet: the fields read the file as far as they need.
-  InputChannel opened{"", 0, ShownName(name), FileDescriptor()};
+  InputChannel opened{ShownName(name), FileDescriptor(), ReadCursor()};
   FileRead refusal;
   if (OpenRegularFile(ExistingFilePath(name), opened.file, refusal) != FileReadStatus::Read) {
     CheckGameFile(refusal);
   }
+  opened.cursor.fd = opened.file.get();
   gChannels[channel] = std::move(opened);
 }
 
-bool ReadMore(InputChannel& in) {
-  if (in.file.get() < 0) return false;
-  // Enough for most of the game's files at once (fontdata.dat, the largest, is about 13 KB).
-  constexpr size_t kBlockBytes = 16384;
-  const size_t before = in.bytes.size();
+namespace {
+
+// Enough for most of the game's files at once (fontdata.dat, the largest, is about 13 KB).
+constexpr size_t kBlockBytes = 16384;
+
+// Counts the line ends in block[counted, to): a carriage return is one unless a line feed
+// follows it, and the one a block ends with waits for the next block's first byte.
+void CountLineEnds(ReadCursor& in, size_t to) {
+  for (size_t i = in.counted; i < to; ++i) {
+    const char c = in.block[i];
+    if (in.returnPending && c != '\n') ++in.lineEnds;
+    in.returnPending = c == '\r';
+    if (c == '\n') ++in.lineEnds;
+  }
+  in.counted = std::max(in.counted, to);
+}
+
+}  // namespace
+
+bool ReadNextBlock(ReadCursor& in) {
+  if (in.ended) return false;
+  CountLineEnds(in, in.block.size());
+  in.position = 0;
+  in.counted = 0;
   std::string reason;
-  const long got = ReadBlock(in.file.get(), kBlockBytes, in.bytes, reason);
+  const long got = ReadBlockAt(in.fd, in.nextOffset, kBlockBytes, in.block, reason);
   // A field is being read: the error line names the file and the field's line.
   if (got < 0) FailWith(75, "cannot be read (" + reason + ")");
-  const size_t mark = in.bytes.find(kEndOfFileMark, before);
-  if (mark != std::string::npos) in.bytes.resize(mark);
+  in.nextOffset += got;
+  const size_t mark = in.block.find(kEndOfFileMark);
+  if (mark != std::string::npos) in.block.resize(mark);
   // At the end or at the Ctrl-Z, whatever follows is never read.
-  if (got == 0 || mark != std::string::npos) in.file.reset();
-  return in.bytes.size() > before;
+  in.ended = got == 0 || mark != std::string::npos;
+  return !in.block.empty();
+}
+
+int64_t LineAt(ReadCursor& in) {
+  CountLineEnds(in, in.position);
+  // A carriage return just before the position ends its line: the reader takes a line feed
+  // after one with it, so no field starts between the two.
+  return 1 + in.lineEnds + (in.returnPending ? 1 : 0);
 }
 
 void CloseFile(int16_t channel) {

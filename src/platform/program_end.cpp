@@ -1,5 +1,6 @@
 // The two ways the program ends: EndProgram after the credits, FatalError with a numbered
 // runtime error report. Both unwind to main by throwing ProgramExit.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -48,13 +49,28 @@ std::string ModuleName(std::string_view path) {
   return module;
 }
 
-// The address names the place of the error: a 16-bit hash of the source file's name, then its
-// line, both as four upper-case hexadecimal digits.
+// The build names every source by its absolute path; GLIMMER_SOURCE_ROOT is the tree's own
+// folder, which the path inside the tree follows.
+#ifndef GLIMMER_SOURCE_ROOT
+#define GLIMMER_SOURCE_ROOT ""
+#endif
+
+// The source file's path inside the tree ("src/platform/number_field.cpp"), with '/' between its
+// folders, wherever the tree was checked out and built.
+std::string TreePath(std::string_view file) {
+  constexpr std::string_view kRoot = GLIMMER_SOURCE_ROOT;
+  if (!kRoot.empty() && file.starts_with(kRoot)) file.remove_prefix(kRoot.size());
+  std::string path(file);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+// The address names the place of the error: a 16-bit hash of the source file's path inside the
+// tree, then its line, both as four upper-case hexadecimal digits. The same fault shows the same
+// address on every machine, so a play that ends in a report hashes the same everywhere.
 std::string CodeAddress(const char* file, unsigned line) {
   uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char* p = file; *p != '\0'; ++p) {
-    hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
-  }
+  for (const char c : TreePath(file)) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   char text[10];
   std::snprintf(text, sizeof text, "%04X:%04X",
                 static_cast<unsigned>((hash ^ (hash >> 16)) & 0xFFFF),
@@ -108,18 +124,19 @@ std::string_view ErrorMessage(int16_t code) {
 void EndProgram() { LeaveProgram(0); }
 
 void FatalError(int16_t code, const char* file, unsigned line) {
+  FatalErrorSaying(code, std::string(), file, line);
+}
+
+void FatalErrorSaying(int16_t code, std::string what, const char* file, unsigned line) {
   const int status = code >= 1 && code <= 255 ? code : 1;
-  if (reporting) {
-    TakeErrorLine(code, file, line);  // what this second failure noted goes with it
-    LeaveProgram(status);
-  }
+  if (reporting) LeaveProgram(status);
   reporting = true;
   ClearOnExit done{reporting};
   const std::string report = std::string(ErrorMessage(code)) + " in module " + ModuleName(file) +
                              " at address " + CodeAddress(file, line);
   // Standard error keeps the report after the window has closed, and says in a plain line after
   // it what failed.
-  const std::string plainLine = TakeErrorLine(code, file, line);
+  const std::string plainLine = ErrorLine(code, what, file, line);
   if (OnErrorReport) {
     OnErrorReport(report, plainLine);
   } else {

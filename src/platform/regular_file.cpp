@@ -78,6 +78,21 @@ long ReadBlock(int fd, size_t most, std::string& bytes, std::string& reason) {
   }
 }
 
+long ReadBlockAt(int fd, int64_t offset, size_t most, std::string& bytes, std::string& reason) {
+  bytes.resize(most);
+  while (true) {
+    const ssize_t got = pread(fd, bytes.data(), most, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      reason = std::strerror(errno);
+      bytes.clear();
+      return -1;
+    }
+    bytes.resize(static_cast<size_t>(got));
+    return static_cast<long>(got);
+  }
+}
+
 FileRead ReadRegularFile(const std::string& path, size_t limit) {
   FileDescriptor file;
   FileRead result;

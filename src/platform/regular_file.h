@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 enum class FileReadStatus {
@@ -55,3 +56,7 @@ FileReadStatus OpenRegularFile(const std::string& path, FileDescriptor& file, Fi
 // Appends at most `most` bytes from `fd` to `bytes`, waiting for them when `fd` is a pipe. Gives
 // the number appended (0 at the end of the file), or -1 with `reason` set when reading failed.
 long ReadBlock(int fd, size_t most, std::string& bytes, std::string& reason);
+// Reads at most `most` bytes from `fd` at the file offset `offset` into `bytes`, replacing what
+// it held, without moving the file's own position (so several readers can share one file). Gives
+// the number read (0 at the end of the file), or -1 with `reason` set when reading failed.
+long ReadBlockAt(int fd, int64_t offset, size_t most, std::string& bytes, std::string& reason);

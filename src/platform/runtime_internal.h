@@ -2,6 +2,8 @@
 // and the program end put back. Nothing outside src/platform/ includes this.
 #pragma once
 
+#include <string>
+
 #include "platform/runtime.h"
 
 // palette.cpp: all 256 entries back to the default table (a display write).
@@ -26,3 +28,7 @@ void ResetKeyboard();
 
 // timing.cpp: no display write and no retrace wait remembered.
 void ResetTiming();
+
+// program_end.cpp: FatalError, with what failed said in words (error_line.h's FailWith): the
+// plain line after the report gives `what`, or the message and the source line when it is empty.
+[[noreturn]] void FatalErrorSaying(int16_t code, std::string what, const char* file, unsigned line);

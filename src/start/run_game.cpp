@@ -1,6 +1,9 @@
 // The one place a program's run of the game catches the game's end.
 #include "start/run_game.h"
 
+#include <new>
+
+#include "platform/error_line.h"
 #include "platform/runtime.h"
 #include "start/startup.h"
 
@@ -24,6 +27,16 @@ class RunScope {
   Host* previous_;
 };
 
+// Memory that ran out past the data reader's own check (which names the file and line) still
+// ends in the numbered report on the screen, not in a crash. Gives the report's status.
+int ReportOutOfMemory() {
+  try {
+    FailWith(7, "the memory ran out");
+  } catch (const ProgramExit& end) {
+    return end.status;
+  }
+}
+
 }  // namespace
 
 GameRun RunGame(Host& host, const GameRunHooks& hooks) {
@@ -35,6 +48,8 @@ GameRun RunGame(Host& host, const GameRunHooks& hooks) {
     Main();
   } catch (const ProgramExit& end) {
     run.status = end.status;
+  } catch (const std::bad_alloc&) {
+    run.status = ReportOutOfMemory();
   }
   if (hooks.afterEnd) hooks.afterEnd();
   return run;

@@ -188,6 +188,12 @@ TEST(ReplayCommandLine, HelpVersionAndUnusablePaths) {
        2,
        "",
        "glimmerbrand-replay: cannot use --data " + script + ": Not a directory"},
+      // A typed name cannot forge a line of its own or colour the terminal.
+      {"data with control bytes",
+       {"--data", "ev\x1b[31m\nFAKE", script},
+       2,
+       "",
+       "glimmerbrand-replay: cannot use --data ev\\x1B[31m\\x0AFAKE" + kNoFile},
       {"out below a file",
        {"--out", fileAsDir, script},
        2,
@@ -272,26 +278,69 @@ TEST(ReplayCommandLine, AScriptFromAFileAPipeOrStandardInputPlaysTheSame) {
   }
 }
 
-// A script is read to at most 16 MiB: one byte more through a pipe is refused in one line, and
-// nothing is played.
-TEST(ReplayCommandLine, AScriptOnStandardInputIsBoundedAt16MiB) {
+// A script is read a line at a time as it plays: a line of tokens is kept to at most 16 MiB (one
+// byte more through a pipe is refused in one line), while a comment of any length is passed
+// over, so a script longer than 16 MiB plays.
+TEST(ReplayCommandLine, AScriptLineOnStandardInputIsBoundedAt16MiB) {
   const std::string out = MakeScratchDir("script-bound") + "/out";
-  const std::string comments(size_t{16} << 20, '#');
+  const size_t bound = size_t{16} << 20;
+  const std::string tokens = "idle:0" + std::string(bound - 11, ' ') + "space";
   const struct {
     std::string what, script;
     int status;
     std::string err;
   } cases[] = {
-      {"exactly 16 MiB", std::string(comments).replace(comments.size() - 7, 7, "\nspace\n"), 0, ""},
-      {"a byte more", comments + "\n", 2,
-       "glimmerbrand-replay: script from standard input: longer than 16777216 bytes\n"},
+      {"a comment longer than 16 MiB", std::string(bound + 1, '#') + "\nspace\n", 0, ""},
+      {"a line of exactly 16 MiB", "  " + tokens + "\n", 0, ""},
+      {"a byte more", tokens + " \n", 2,
+       "glimmerbrand-replay: script from standard input: line 1 is longer than 16777216 "
+       "bytes\n"},
   };
+  ASSERT_EQ(tokens.size(), bound);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ChildRun run = RunChild(GLIMMER_REPLAY, {"--data", GLIMMER_DATA_DIR, "--out", out, "-"},
                                   ChildOptions{{}, "", c.script});
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// The console text and the hash that never reached standard output (closed, or a full disk)
+// are said lost on standard error, and the run does not end with status 0; a game that ended
+// in a report keeps that report's status.
+TEST(ReplayCommandLine, AFailedWriteToStandardOutputIsSaidAndChangesTheStatus) {
+  const std::string dir = MakeScratchDir("closed-output");
+  WriteWholeFile(dir + "/play.txt", "space\n");
+  const std::string broken = dir + "/broken";
+  std::filesystem::copy(GLIMMER_DATA_DIR, broken, std::filesystem::copy_options::recursive);
+  WriteWholeFile(broken + "/fontdata.dat", "99999");
+  const struct {
+    std::string what, redirect, data;
+    int status;
+    std::string errEnd;  // how standard error ends
+  } cases[] = {
+      {"closed", ">&-", GLIMMER_DATA_DIR, 3, "Bad file descriptor; its lines are lost\n"},
+      {"a full disk", ">/dev/full", GLIMMER_DATA_DIR, 3,
+       "No space left on device; its lines are lost\n"},
+      {"closed after a report", ">&-", broken, 6, "Bad file descriptor; its lines are lost\n"},
+      {"open", "", GLIMMER_DATA_DIR, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The shell only redirects; the runner's arguments reach it as they are.
+    const ChildRun run =
+        RunChild("/bin/sh", {"-c", "exec \"$0\" \"$@\" " + c.redirect, GLIMMER_REPLAY, "--data",
+                             c.data, "--out", dir + "/out", "--hash", dir + "/play.txt"});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    const std::string lost = "glimmerbrand-replay: cannot write to standard output: " + c.errEnd;
+    if (c.errEnd.empty()) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_NE(run.out.find("frame hash: "), std::string::npos) << run.out;
+    } else {
+      ASSERT_GE(run.err.size(), lost.size()) << run.err;
+      EXPECT_EQ(run.err.substr(run.err.size() - lost.size()), lost);
+    }
   }
 }
 

@@ -17,6 +17,10 @@ namespace {
 // Raise errors from a source file of a short, known name (defined at the end of this file).
 [[noreturn]] void FailInDot(int16_t code);
 [[noreturn]] void FailInLongName(int16_t code);
+// The same source inside the tree, once named by its path there and once by the absolute path
+// the build hands the compiler.
+[[noreturn]] void FailInTreeFile(int16_t code);
+[[noreturn]] void FailInCheckout(int16_t code);
 
 // True when `log` is exactly one report line: the message, the module, then an address whose
 // second group is `line`.
@@ -105,6 +109,32 @@ TEST_F(ProgramEnd, ModuleIsCutToEightCapitals) {
   EXPECT_TRUE(IsReport(ConsoleLog(), "File not found", "ABCDEFGH", "0FFF"));
 }
 
+// The address is the same on every machine and build: its first group is a hash of the source's
+// path inside the tree, not of where the tree was checked out, so the same fault draws the same
+// screen (and a recorded play that ends in a report the same hash) everywhere.
+TEST_F(ProgramEnd, TheCodeAddressIsTheSameInEveryCheckout) {
+  const struct {
+    const char* name;
+    void (*fail)(int16_t);
+    std::string report;
+  } cases[] = {
+      {"a name of its own", FailInDot, "File not found in module DOT      at address 7D4C:012C\n"},
+      {"the path inside the tree", FailInTreeFile,
+       "File not found in module DOT      at address E0B5:0136\n"},
+      {"the checkout's absolute path", FailInCheckout,
+       "File not found in module DOT      at address E0B5:0136\n"},
+      {"a long name", FailInLongName, "File not found in module ABCDEFGH at address 94E7:0FFF\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetRuntime();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ExitStatus([&] { c.fail(53); }), 53);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ConsoleLog(), c.report);
+  }
+}
+
 TEST_F(ProgramEnd, ReportStartsOnANewLineAndGoesToStandardError) {
   PrintText("FONTDATA.DAT found in ", false);
   ::testing::internal::CaptureStderr();
@@ -170,8 +200,27 @@ TEST(EscapeNonPrintable, WritesEveryByteOutsidePrintableAsciiInHex) {
       {"~ !\"\\", "~ !\"\\"},
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeNonPrintable(c.input), c.shown) << c.shown;
-  EXPECT_EQ(QuoteInput("12345", 3), "\"123...\"");
-  EXPECT_EQ(QuoteInput("\x01", 3), "\"\\x01\"");
+}
+
+// Quoted input is cut after a limit of characters as shown, never inside an escape, and says
+// with "…" that there was more: a token of a megabyte gives a line of about 60 characters.
+TEST(QuoteInput, EscapesAndCutsAfterTheLimitWithAnEllipsis) {
+  const struct {
+    std::string input;
+    size_t limit;
+    std::string quoted;
+  } cases[] = {
+      {"12345", 3, "\"123\u2026\""},
+      {"123", 3, "\"123\""},  // exactly the limit: nothing is cut
+      {"", 3, "\"\""},
+      {"\x01", 4, "\"\\x01\""},
+      {"a\x01", 4, "\"a\u2026\""},  // the escape would not fit whole
+      {"\x1b[2J" + std::string(70, 'x'), kQuotedBytes,
+       "\"\\x1B[2J" + std::string(53, 'x') + "\u2026\""},
+      {std::string(size_t{1} << 20, 'x'), kQuotedBytes, "\"" + std::string(60, 'x') + "\u2026\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuoteInput(c.input, c.limit), c.quoted) << c.input.size();
+  EXPECT_EQ(kQuotedBytes, 60u);
 }
 
 TEST_F(ProgramEnd, ReportIsDrawnOnTheGraphicsScreen) {
@@ -242,3 +291,7 @@ TEST_F(ProgramEnd, ErrorWhileLeavingEndsWithTheFirstStatus) {
 namespace { void FailInDot(int16_t code) { FatalError(code); } }
 #line 4095 "tools/abcdefghijk.cpp"
 namespace { void FailInLongName(int16_t code) { FatalError(code); } }
+#line 310 "src/gfx/dot.cpp"
+namespace { void FailInTreeFile(int16_t code) { FatalError(code); } }
+#line 310 GLIMMER_TREE_DOT
+namespace { void FailInCheckout(int16_t code) { FatalError(code); } }

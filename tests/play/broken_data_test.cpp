@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "play/play_support.h"
+#include "support/child_process.h"
 
 namespace fs = std::filesystem;
 
@@ -258,19 +259,36 @@ TEST(BadInput, TheRunnerRefusesAScriptThatIsNoFileOrPipe) {
 }
 
 // A bad token is quoted with its control bytes escaped, so the terminal shows them and does not
-// act on them.
-TEST(BadInput, ABadScriptTokenIsQuotedEscaped) {
-  const std::string dir = MakeScratchDir("bad-token");
-  WriteWholeFile(dir + "/script.txt", "space\nright \x1b[2J\xff\n");
-  const ProcessRun run = PlayProcessOn(dir + "/script.txt");
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.stderrText, dir + "/script.txt: line 2: unknown token '\\x1B[2J\\xFF'\n");
-  EXPECT_EQ(Listing(run.outDir), std::vector<std::string>{});
+// act on them, and cut after 60 characters, so a token of a megabyte does not fill the terminal.
+// A script file is checked before the game starts; one through a pipe as it plays, which stops
+// at the bad line with no snapshot of its own.
+TEST(BadInput, ABadScriptTokenIsQuotedEscapedAndCut) {
+  const std::string huge = "snap:" + std::string(size_t{1} << 20, 'x') + "/";
+  const struct {
+    const char* name;
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"control bytes", "right \x1b[2J\xff", "\\x1B[2J\\xFF"},
+      {"a megabyte", "up " + huge, "snap:" + std::string(55, 'x') + "\u2026"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = MakeScratchDir("bad-token");
+    WriteWholeFile(dir + "/script.txt", "space\n" + c.line + "\n");
+    const ProcessRun run = PlayProcessOn(dir + "/script.txt");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.stderrText, dir + "/script.txt: line 2: unknown token '" + c.shown + "'\n");
+    EXPECT_EQ(Listing(run.outDir), std::vector<std::string>{});
+
+    const std::string out = dir + "/piped";
+    const ChildRun piped = RunChild(GLIMMER_REPLAY, {"--data", GLIMMER_DATA_DIR, "--out", out, "-"},
+                                    ChildOptions{{}, "", "snap:title\n" + c.line + "\nsnap:no\n"});
+    EXPECT_EQ(piped.status, 2);
+    EXPECT_EQ(piped.err, "standard input: line 2: unknown token '" + c.shown + "'\n");
+    EXPECT_EQ(Listing(out), (std::vector<std::string>{"title.json", "title.png"}));
+  }
 }
-
-}  // namespace
-
-namespace {
 
 // The same script on an unbroken copy plays through: every failure above is its fault's.
 TEST(BrokenData, TheUnbrokenCopyPlaysTheScriptThrough) {

@@ -112,15 +112,51 @@ ProcessRun PlayProcess(std::string_view script, const std::string& dataDir) {
   return PlayProcessOn(scriptPath, dataDir);
 }
 
-ProcessRun PlayProcessOn(const std::string& scriptPath, const std::string& dataDir) {
+namespace {
+
+// Runs the runner on the script at `scriptPath`, after `command` when it is not empty.
+ProcessRun RunRunner(const std::vector<std::string>& command, const std::string& scriptPath,
+                     const std::string& dataDir) {
   ProcessRun run;
   run.outDir = MakeScratchDir("play-process") + "/out";  // left for the program to create
-  const ChildRun child =
-      RunChild(GLIMMER_REPLAY, {"--data", dataDir, "--out", run.outDir, scriptPath});
+  std::vector<std::string> arguments(command.begin() + (command.empty() ? 0 : 1), command.end());
+  if (!command.empty()) arguments.push_back(GLIMMER_REPLAY);
+  arguments.insert(arguments.end(), {"--data", dataDir, "--out", run.outDir, scriptPath});
+  const ChildRun child = RunChild(command.empty() ? GLIMMER_REPLAY : command[0], arguments);
   run.status = child.status;
   run.stdoutText = child.out;
   run.stderrText = child.err;
+  run.peakRssKb = child.peakRssKb;
   return run;
+}
+
+}  // namespace
+
+ProcessRun PlayProcessOn(const std::string& scriptPath, const std::string& dataDir) {
+  return RunRunner({}, scriptPath, dataDir);
+}
+
+bool AddressSanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
+long RunnerBaselinePeakKb() {
+  static const long peak = PlayProcess("space\nright\n").peakRssKb;
+  return peak;
+}
+
+ProcessRun PlayProcessUnder(const std::vector<std::string>& command, std::string_view script,
+                            const std::string& dataDir) {
+  const std::string scriptPath = MakeScratchDir("script") + "/script.txt";
+  WriteWholeFile(scriptPath, script);
+  return RunRunner(command, scriptPath, dataDir);
 }
 
 Snapshot LoadSnapshot(const std::string& outDir, std::string_view name) {

@@ -24,6 +24,7 @@ PlayRun Play(std::string_view script, const std::string& dataDir = GLIMMER_DATA_
 struct ProcessRun {
   int status = 0;
   std::string outDir, stdoutText, stderrText;
+  long peakRssKb = -1;  // the program's peak resident memory
 };
 // Runs the glimmerbrand-replay program itself on `script`.
 ProcessRun PlayProcess(std::string_view script, const std::string& dataDir = GLIMMER_DATA_DIR);
@@ -31,6 +32,17 @@ ProcessRun PlayProcess(std::string_view script, const std::string& dataDir = GLI
 // hangs fails the test and is killed.
 ProcessRun PlayProcessOn(const std::string& scriptPath,
                          const std::string& dataDir = GLIMMER_DATA_DIR);
+// Runs `command` (a program and its first arguments, such as "prlimit --as=N") with the
+// runner's usual arguments after it.
+ProcessRun PlayProcessUnder(const std::vector<std::string>& command, std::string_view script,
+                            const std::string& dataDir = GLIMMER_DATA_DIR);
+
+// True in a build with AddressSanitizer, which keeps freed memory aside for a while (so a peak
+// says little) and needs an address space far beyond any limit a test would set.
+bool AddressSanitized();
+// The runner's peak resident memory in kilobytes on a short play of the shipped data: what any
+// play costs on this build (a sanitizer's shadow memory included), measured once.
+long RunnerBaselinePeakKb();
 
 // A snapshot's JSON, flattened: numbers and strings by key, the palette as triples.
 struct Snapshot {

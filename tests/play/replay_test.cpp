@@ -2,7 +2,11 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <new>
 #include <set>
 
 #include "app/key_script.h"
@@ -179,6 +183,71 @@ TEST(ReplayProgram, AnUnknownTokenStopsTheRunBeforeTheGameStarts) {
       << run.stderrText;
   EXPECT_EQ(run.stdoutText, "");
   EXPECT_EQ(Listing(run.outDir), std::vector<std::string>{}) << "the game must not have run";
+}
+
+// The runner keeps the line it is taking, not the script: a recording longer than the 16 MiB a
+// line may hold plays in a few megabytes. Printed as a benchmark; the bound is far above what the
+// runner needs and far below what keeping the script would take.
+TEST(ReplayProgram, ALongRecordingPlaysInMemoryThatDoesNotGrowWithIt) {
+  const std::string dir = MakeScratchDir("long-recording");
+  {
+    // Written a line at a time: a child's peak counts this process's own (see ChildRun).
+    std::ofstream out(dir + "/play.txt", std::ios::binary);
+    out << "idle:0 space\n";
+    for (size_t size = 0; size < (size_t{20} << 20); size += 14) out << "idle:1 char:1\n";
+    ASSERT_TRUE(out.flush());
+  }
+  const ChildRun run = RunChild(
+      GLIMMER_REPLAY, {"--data", GLIMMER_DATA_DIR, "--out", dir + "/out", dir + "/play.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(Listing(dir + "/out"), (std::vector<std::string>{"final.json", "final.png"}));
+  const long baseline = RunnerBaselinePeakKb();
+  std::printf("[ bench    ] a 20 MiB recording: peak %ld KB (a short play: %ld KB)\n",
+              run.peakRssKb, baseline);
+  EXPECT_GT(baseline, 0);
+  // The sanitizer's quarantine keeps every line's freed memory for a while.
+  if (!AddressSanitized()) {
+    EXPECT_LT(run.peakRssKb, baseline + 32 * 1024);
+  }
+}
+
+// A line's idle count is taken once, when the line is: 10000 empty polls before a line of
+// 100000 keys cost the polls alone, not 10000 scans of the line. The figure is printed; the
+// bound fails only far past what the polls take.
+TEST(ReplayProgram, IdlePollsBeforeALongLineDoNotRescanIt) {
+  std::string keys;
+  for (int i = 0; i < 100000; ++i) keys += " x";
+  const std::string out = MakeScratchDir("idle-long-line") + "/out";
+  const auto started = std::chrono::steady_clock::now();
+  const ChildRun run = RunChild(GLIMMER_REPLAY, {"--data", GLIMMER_DATA_DIR, "--out", out, "-"},
+                                ChildOptions{{}, "", "space\nidle:10000" + keys + "\n"});
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::printf("[ bench    ] idle:10000 before 100000 keys: %.3f s\n", seconds);
+  EXPECT_LT(seconds, 5.0);
+}
+
+// Memory that runs out anywhere in the game ends in the numbered report for it, drawn on the
+// screen the game was showing, with its status: never a crash.
+TEST(ReplayPlay, MemoryRunningOutAnywhereEndsInTheOutOfMemoryReport) {
+  const std::string out = MakeScratchDir("out-of-memory-anywhere");
+  int taken = 0;
+  ::testing::internal::CaptureStderr();
+  const ReplayResult result = RunReplay(
+      [&](ScriptBatch& batch, std::string&) {
+        if (++taken == 2) throw std::bad_alloc();
+        batch = {"space"};
+        return true;
+      },
+      GLIMMER_DATA_DIR, out);
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result.status, 7);
+  EXPECT_EQ(errors.rfind("Out of memory in module RUN_GAME at address ", 0), 0u) << errors;
+  EXPECT_EQ(errors.substr(errors.find('\n') + 1), "glimmerbrand: the memory ran out\n");
+  const Snapshot end = LoadSnapshot(out, "end");
+  EXPECT_EQ(end.String("mode"), "graphics");
+  EXPECT_GT(end.Number("text_row"), 1) << "the report was written on the screen";
 }
 
 TEST(ReplayProgram, BadArgumentsGiveTheUsageAndStatus2) {

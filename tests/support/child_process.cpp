@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,13 +46,16 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-int WaitWithHangLimit(pid_t child, const std::string& program) {
+// The child's status; `peakRssKb` gets its peak resident memory.
+int WaitWithHangLimit(pid_t child, const std::string& program, long& peakRssKb) {
   constexpr auto kHangLimit = std::chrono::seconds(60);
   const auto deadline = std::chrono::steady_clock::now() + kHangLimit;
   int status = 0;
   while (true) {
-    const pid_t ended = waitpid(child, &status, WNOHANG);
+    struct rusage usage {};
+    const pid_t ended = wait4(child, &status, WNOHANG, &usage);
     if (ended == child) {
+      peakRssKb = usage.ru_maxrss;  // kilobytes on Linux
       return ProcessExitStatus(status);
     }
     if (ended < 0 && errno != EINTR) {
@@ -134,7 +138,7 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
   }
   std::thread feeder;
   if (options.input) feeder = FeedInput(inputPipe[1], *options.input);
-  run.status = WaitWithHangLimit(child, program);
+  run.status = WaitWithHangLimit(child, program, run.peakRssKb);
   if (feeder.joinable()) feeder.join();
   run.out = ReadWholeFile(outPath);
   run.err = ReadWholeFile(errPath);

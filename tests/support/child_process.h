@@ -11,6 +11,9 @@
 struct ChildRun {
   int status = -1;  // the exit status (128 + the signal for one killed); -1 when it never ran
   std::string out, err;
+  // The child's peak resident memory in kilobytes, once it has ended. The child starts as a
+  // copy sharing this process's memory, so the figure is at least this process's own peak.
+  long peakRssKb = -1;
 };
 
 struct ChildOptions {

@@ -6,6 +6,7 @@ set -u
 game=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+export XDG_CONFIG_HOME="$out/config"  # never a player's real settings
 fail() { echo "FAIL: $*" >&2; echo "--- stderr:" >&2; cat "$out/stderr" >&2; exit 1; }
 
 # A display number no server listens on, and none at all.

@@ -9,7 +9,8 @@
 # which starts a server of its own (start_server) unless the case has one already, then "$GAME"
 # ARGUMENTS in it, and returns once the game's own window is visible and still the same window
 # 0.2 s later (SDL may make a first window and replace it a few milliseconds later). It sets
-# GAME_PID, WIN (the window id, for xdotool and import) and DISPLAY. A case may start the game
+# GAME_PID, WIN (the window id, for xdotool and import) and DISPLAY. The game's standard output
+# goes to GAME_STDOUT when it is set (/dev/full, say), else to $OUT/game.stdout. A case may start the game
 # again once the last one has ended (wait_exit, or kill and wait). start_server alone gives a
 # case a server for something else. When the script ends, for whatever reason, the game and then
 # the server are killed by their PIDs: a case must not set an EXIT trap of its own.
@@ -27,6 +28,9 @@ WIN=""
 SERVER_PID=""
 WINDOW_NAME='^Glimmerbrand$'  # the title start_game waits for, as an xdotool pattern
 unset DISPLAY  # nothing in a case may reach a server it did not start
+# The game's settings folder is the case's own, empty unless the case writes settings there:
+# no case reads or writes a player's real ~/.config.
+export XDG_CONFIG_HOME="$OUT/config"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -93,7 +97,8 @@ start_game() {
   mkdir -p "$OUT/.x/runtime" && chmod 700 "$OUT/.x/runtime"
   # The X11 driver whatever the desktop around the test offers, and no sound from a test run.
   XDG_RUNTIME_DIR="$OUT/.x/runtime" SDL_VIDEODRIVER=x11 \
-    SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$GAME" "$@" >"$OUT/game.stdout" 2>"$OUT/game.stderr" </dev/null &
+    SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$GAME" "$@" >"${GAME_STDOUT:-$OUT/game.stdout}" \
+    2>"$OUT/game.stderr" </dev/null &
   GAME_PID=$!
   find_window
   timeout 10 xdotool windowfocus --sync "$WIN" 2>/dev/null || xdotool windowfocus "$WIN"

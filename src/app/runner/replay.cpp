@@ -3,6 +3,7 @@
 #include "app/runner/replay.h"
 
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "app/frame_hash.h"
@@ -50,53 +51,108 @@ std::vector<ScriptBatch> ParseScript(std::string_view text) {
   return batches;
 }
 
+std::string LineError(int lineNumber, const ScriptBatch& batch) {
+  for (const std::string& token : batch) {
+    // Shown escaped and cut: a control byte must not reach the terminal raw, and a token of a
+    // megabyte must not fill it.
+    if (!IsScriptToken(token)) {
+      return "line " + std::to_string(lineNumber) + ": unknown token '" + ShownInput(token) + "'";
+    }
+  }
+  return "";
+}
+
 std::string ScriptError(std::string_view text) {
   std::string error;
   ForEachBatchLine(text, [&](int lineNumber, const std::vector<std::string>& tokens) {
-    for (const std::string& token : tokens) {
-      if (error.empty() && !IsScriptToken(token)) {
-        // The token is shown escaped: a control byte in it must not reach the terminal raw.
-        error = "line " + std::to_string(lineNumber) + ": unknown token '" +
-                EscapeNonPrintable(token) + "'";
-      }
-    }
+    if (error.empty()) error = LineError(lineNumber, tokens);
   });
   return error;
+}
+
+std::string CheckScript(ScriptStream& stream, const std::string& name) {
+  std::string line, problem;
+  int number = 0;
+  ScriptRead read;
+  while ((read = stream.NextLine(line, number, problem)) == ScriptRead::Line) {
+    const std::optional<ScriptBatch> batch = LineBatch(line);
+    if (std::string error = LineError(number, batch.value_or(ScriptBatch())); !error.empty()) {
+      return EscapeNonPrintable(name) + ": " + error;
+    }
+  }
+  return read == ScriptRead::Problem ? "glimmerbrand-replay: " + problem : "";
+}
+
+NextBatch StreamBatches(ScriptStream& stream, const std::string& name) {
+  return [&stream, name](ScriptBatch& batch, std::string& problem) {
+    std::string line, readProblem;
+    int number = 0;
+    const ScriptRead read = stream.NextLine(line, number, readProblem);
+    if (read == ScriptRead::Problem) problem = "glimmerbrand-replay: " + readProblem;
+    if (read != ScriptRead::Line) return false;
+    batch = LineBatch(line).value_or(ScriptBatch());
+    if (std::string error = LineError(number, batch); !error.empty()) {
+      problem = EscapeNonPrintable(name) + ": " + error;
+      return false;
+    }
+    return true;
+  };
 }
 
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
                        const std::string& outDir, HeadlessHost::AnnouncementListener listener) {
   for (const ScriptBatch& batch : batches) {
-    for (const std::string& token : batch) {
-      if (!IsScriptToken(token)) {
-        ReplayResult refused;
-        refused.status = 2;
-        return refused;
-      }
+    if (!LineError(0, batch).empty()) {
+      ReplayResult refused;
+      refused.status = kScriptFaultStatus;
+      return refused;
     }
   }
+  size_t next = 0;
+  return RunReplay(
+      [&](ScriptBatch& batch, std::string&) {
+        if (next == batches.size()) return false;
+        batch = batches[next++];
+        return true;
+      },
+      dataDir, outDir, std::move(listener));
+}
+
+ReplayResult RunReplay(const NextBatch& next, const std::string& dataDir, const std::string& outDir,
+                       HeadlessHost::AnnouncementListener listener) {
   std::filesystem::create_directories(outDir);
   ResetEverything();
   SetStartDirectory(std::filesystem::absolute(dataDir).string());
 
-  size_t nextBatch = 0;
-  int idlePolls = 0;  // empty polls answered while the next batch waits
-  bool scriptRanOut = false;
+  // The next batch, taken from the script at the first empty poll after the one before, and
+  // the empty polls its keys wait for, counted once when it is taken.
+  std::optional<ScriptBatch> waiting;
+  int idleBefore = 0;
+  int idlePolls = 0;  // empty polls answered while the waiting batch waits
+  bool scriptEnded = false;
   bool endWritten = false;
   ReplayResult result;
   HeadlessHost host([&] {
-    if (nextBatch == batches.size()) {
-      WriteSnapshot(outDir, "final");
-      result.hashLine = DisplayHashLine();
-      scriptRanOut = true;
-      throw ProgramExit{0};
+    if (!waiting) {
+      ScriptBatch batch;
+      if (!next(batch, result.problem)) {
+        scriptEnded = true;
+        // A script that cannot go on ends the play as it stands, without a snapshot.
+        if (!result.problem.empty()) throw ProgramExit{kScriptFaultStatus};
+        WriteSnapshot(outDir, "final");
+        result.hashLine = DisplayHashLine();
+        throw ProgramExit{0};
+      }
+      idleBefore = IdleBefore(batch);
+      waiting = std::move(batch);
     }
-    if (idlePolls < IdleBefore(batches[nextBatch])) {
+    if (idlePolls < idleBefore) {
       ++idlePolls;
       return;
     }
     idlePolls = 0;
-    const ScriptBatch& batch = batches[nextBatch++];
+    const ScriptBatch batch = std::move(*waiting);
+    waiting.reset();
     for (const std::string& token : batch) {
       if (auto name = SnapName(token)) WriteSnapshot(outDir, *name);
     }
@@ -114,7 +170,7 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
   // EndProgram and FatalError take the end snapshot in the hook; an exit thrown past them still
   // leaves one, of the display as it stands.
   hooks.afterEnd = [&] {
-    if (!scriptRanOut && !endWritten) hooks.atEnd();
+    if (!scriptEnded && !endWritten) hooks.atEnd();
   };
   result.status = RunGame(host, hooks).status;
   result.console = ConsoleLog();

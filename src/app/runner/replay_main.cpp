@@ -5,6 +5,7 @@
 // transcript.
 #include <unistd.h>
 
+#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "app/runner/replay.h"
 #include "app/runner/script_input.h"
 #include "app/runner/transcript.h"
+#include "platform/error_line.h"
 
 namespace {
 
@@ -55,16 +57,16 @@ std::string DataDirProblem(const std::string& dir) {
   const std::filesystem::file_status status = std::filesystem::status(dir, error);
   if (!error && std::filesystem::is_directory(status)) return "";
   if (!error) error = std::make_error_code(std::errc::not_a_directory);
-  return "cannot use --data " + dir + ": " + error.message();
+  return "cannot use --data " + EscapeNonPrintable(dir) + ": " + error.message();
 }
 
 // Empty when the snapshots can be written into `dir` (made when missing); else why not.
 std::string OutDirProblem(const std::string& dir) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  if (error) return "cannot use --out " + dir + ": " + error.message();
+  if (error) return "cannot use --out " + EscapeNonPrintable(dir) + ": " + error.message();
   if (access(dir.c_str(), W_OK | X_OK) != 0) {
-    return "cannot use --out " + dir + ": " +
+    return "cannot use --out " + EscapeNonPrintable(dir) + ": " +
            std::error_code(errno, std::generic_category()).message();
   }
   return "";
@@ -109,6 +111,8 @@ int main(int argc, char** argv) {
   CLI::App app("Plays a key script through Glimmerbrand without a window.", "glimmerbrand-replay");
   DescribeOptions(app, options);
   if (const auto end = ParseCommandLine(app, argc, argv)) return Finish(*end);
+  // A reader of standard output that goes away must not end the run unsaid: the write fails.
+  std::signal(SIGPIPE, SIG_IGN);
   for (const std::string& problem :
        {DataDirProblem(options.dataDir), OutDirProblem(options.outDir)}) {
     if (!problem.empty()) return Finish(FileError(app, problem));
@@ -117,24 +121,32 @@ int main(int argc, char** argv) {
   if (const std::string problem = transcript.Open(options.announceFile); !problem.empty()) {
     return Finish(FileError(app, problem));
   }
-  std::string text, problem;
-  if (!ReadScriptFile(options.script, text, problem)) return Finish(FileError(app, problem));
-  if (const std::string error = ScriptError(text); !error.empty()) {
-    std::cerr << options.script << ": " << error << "\n";
-    return kUsageStatus;
+  ScriptStream script;
+  std::string problem;
+  if (!script.Open(options.script, problem)) return Finish(FileError(app, problem));
+  // A script that can be read twice is checked whole before the game starts, so a typo on its
+  // last line costs no play; a stream is checked a line at a time as it plays.
+  const std::string name = options.script == "-" ? "standard input" : options.script;
+  if (script.Rewind()) {
+    if (const std::string error = CheckScript(script, name); !error.empty()) {
+      std::cerr << error << "\n";
+      return kUsageStatus;
+    }
+    script.Rewind();
   }
   try {
-    const ReplayResult result =
-        RunReplay(ParseScript(text), options.dataDir, options.outDir, transcript.Listener());
+    const ReplayResult result = RunReplay(StreamBatches(script, name), options.dataDir,
+                                          options.outDir, transcript.Listener());
+    if (!result.problem.empty()) std::cerr << result.problem << "\n";
     if (!transcript.Finish()) {
-      std::cerr << "glimmerbrand-replay: the transcript " << options.announceFile
-                << " is incomplete\n";
+      std::cerr << "glimmerbrand-replay: the transcript "
+                << EscapeNonPrintable(options.announceFile) << " is incomplete\n";
       return kRunnerFailureStatus;
     }
-    std::cout << result.console << (options.hash ? result.hashLine : "") << std::flush;
-    return result.status;
+    std::cout << result.console << (options.hash ? result.hashLine : "");
+    return StatusAfterOutput(app.get_name(), result.status);
   } catch (const std::exception& failure) {
-    std::cerr << "glimmerbrand-replay: " << failure.what() << "\n";
+    std::cerr << "glimmerbrand-replay: " << EscapeNonPrintable(failure.what()) << "\n";
     return kRunnerFailureStatus;
   }
 }

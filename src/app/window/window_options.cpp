@@ -54,9 +54,16 @@ std::unique_ptr<CLI::App> WindowCommandLine(WindowOptions& options) {
   app->add_flag("--speak", options.speak,
                 "Read every text the game shows aloud through speech-dispatcher, for players "
                 "who use a screen reader");
+  app->add_flag("--settings", options.settings,
+                "Print the settings file's path and the settings in force (the file's, with "
+                "these options over them), then end");
   app->footer(
       "Without --data the game reads its data from the directory it is started in (an "
-      "installed game from its installed data).");
+      "installed game from its installed data). The window's choices and the keys and pad "
+      "buttons of each input are kept in $XDG_CONFIG_HOME/glimmerbrand/settings.toml "
+      "(~/.config/glimmerbrand/settings.toml when XDG_CONFIG_HOME is unset); the options above "
+      "override the file for one run. F1 (or a pad's Back) opens the settings screen, which "
+      "changes them while playing; changes are saved when it closes and when the game ends.");
   return app;
 }
 
@@ -66,6 +73,11 @@ ParsedWindowOptions ParseWindowOptions(int argc, const char* const* argv) {
   ParsedWindowOptions parsed;
   const auto app = WindowCommandLine(parsed.options);
   parsed.end = ParseCommandLine(*app, argc, argv);
+  WindowOptions::Given& given = parsed.options.given;
+  given.fullscreen = app->count("--fullscreen") > 0;
+  given.scale = app->count("--scale") > 0;
+  given.integerScale = app->count("--integer-scale") > 0;
+  given.aspect = app->count("--aspect") > 0;
   return parsed;
 }
 

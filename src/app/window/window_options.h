@@ -16,6 +16,11 @@ struct WindowOptions {
   std::string recordFile;     // --record: empty for no recording
   bool hash = false;          // --hash: print the last frame's hash at the end
   bool speak = false;         // --speak: read every text aloud through the speech service
+  bool settings = false;      // --settings: print the settings file's path and the settings
+  // Which of the window's choices the command line made, over the settings file's.
+  struct Given {
+    bool fullscreen = false, scale = false, integerScale = false, aspect = false;
+  } given;
 };
 
 struct ParsedWindowOptions {

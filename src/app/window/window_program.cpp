@@ -4,6 +4,7 @@
 // comparison: with --hash, or beside the recording's path with --record.
 #include "app/window/window_program.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "app/window/start_directory.h"
 #include "app/window/window_options.h"
 #include "app/window/window_recording.h"
+#include "app/window/window_settings.h"
 #include "gfx/icon.h"
 #include "platform/error_line.h"
 #include "platform/runtime.h"
@@ -23,13 +25,23 @@
 
 namespace {
 
-// Runs the game in `host` until it ends; gives its status and the hash of its last frame.
-int PlayInWindow(SdlHost& host, std::string& hashLine) {
+// Runs the game in `host` until it ends; gives its status and the hash of its last frame. The
+// settings changed in play are saved when the settings screen closes and when the game ends.
+int PlayInWindow(SdlHost& host, RunSettings& settings, std::string& hashLine) {
+  host.UseSettings(settings.InForce(), [&settings](const Settings& now) { settings.Save(now); });
   // The game's own end returns the display to the console after this; the frame shown last is
   // the one before.
   GameRunHooks hooks;
-  hooks.open = [&] { host.OpenWindow(); };
+  bool opened = false;
+  hooks.open = [&] {
+    host.OpenWindow();
+    settings.Started(host.CurrentSettings());
+    opened = true;
+  };
   hooks.atEnd = [&] { hashLine = DisplayHashLine(); };
+  hooks.afterEnd = [&] {
+    if (opened) settings.Save(host.CurrentSettings());
+  };
   const GameRun run = RunGame(host, hooks);
   if (!run.started) {
     hashLine.clear();  // no window, no frame: the display error says why
@@ -45,6 +57,11 @@ int RunWindowProgram(int argc, const char* const* argv) {
   const ParsedWindowOptions parsed = ParseWindowOptions(argc, argv);
   if (parsed.end) return Finish(*parsed.end);
   const WindowOptions& options = parsed.options;
+  RunSettings settings(options);
+  if (options.settings) {
+    std::cout << settings.Report();
+    return StatusAfterOutput("glimmerbrand", 0);
+  }
 
   // A reader of standard output that goes away (the hash line, a screenshot's path) must not
   // end the game: the write fails instead.
@@ -59,8 +76,9 @@ int RunWindowProgram(int argc, const char* const* argv) {
   if (const std::string problem = EnterStartDirectory(options.dataDir); !problem.empty()) {
     return Finish(WindowFileError(problem));
   }
-  // The desktop is asked only now, and only when a size was asked for.
-  if (options.scale > 1) {
+  // The desktop is asked only now, and only when a size was asked for on the command line (a
+  // scale from the settings file that does not fit is shrunk below, for this run only).
+  if (options.given.scale && options.scale > 1) {
     const int largest = LargestWindowScale(options.squarePixels);
     if (largest > 0 && options.scale > largest) {
       return Finish(WindowUsageError("--scale: " + std::to_string(options.scale) +
@@ -77,19 +95,23 @@ int RunWindowProgram(int argc, const char* const* argv) {
   // The icon is drawn from the pictures of the directory the game starts in, as the installed
   // icons are drawn from the installed data; without them the window goes without.
   std::optional<IconImage> icon = IconFromData(".", kWindowIconSize);
-  SdlHost host({.fullscreen = options.fullscreen,
-                .scale = options.scale,
-                .integerScale = options.integerScale,
-                .squarePixels = options.squarePixels,
-                .iconSize = icon ? icon->size : 0,
-                .iconRgba = icon ? std::move(icon->rgba) : std::vector<uint8_t>()});
-  if (options.speak) host.StartSpeech();
+  SdlVideoOptions video = settings.VideoOptions();
+  if (!options.given.scale && video.scale > 1) {
+    // The settings may come from a larger desktop: the largest that fits this one, this time.
+    const int largest = LargestWindowScale(video.squarePixels);
+    if (largest > 0) video.scale = std::min(video.scale, largest);
+  }
+  video.iconSize = icon ? icon->size : 0;
+  video.iconRgba = icon ? std::move(icon->rgba) : std::vector<uint8_t>();
+  SdlHost host(std::move(video));
+  host.SetMappingFiles(settings.MappingFiles());
+  if (settings.InForce().window.speak) host.StartSpeech();
   std::string hashLine;
-  const int status = PlayInWindow(host, hashLine);
+  const int status = PlayInWindow(host, settings, hashLine);
   if (recording) {
     std::cout << "recorded play: " << EscapeNonPrintable(options.recordFile) << "\n";
   }
   if (options.hash || !options.recordFile.empty()) std::cout << hashLine;
-  std::cout << std::flush;
-  return recording ? recording->Finish(status) : status;
+  const int printed = StatusAfterOutput("glimmerbrand", status);
+  return recording ? recording->Finish(printed) : printed;
 }

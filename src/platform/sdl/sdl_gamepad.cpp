@@ -1,10 +1,12 @@
 // The window host's gamepads, through SDL's game-controller API so that every pad has the same
 // layout: plugged in and out while the game runs, d-pad and left stick as the arrow keys, the
-// buttons as the keys of the one binding table in sdl_keys.cpp. Held directions, from the pad
+// buttons as the player's bindings say (by default the table in sdl_keys.cpp), and the Back
+// button kept for the settings screen. Held directions, from the pad
 // or the keyboard, repeat by the host's own KeyRepeat.
 #include <SDL.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_keys.h"
@@ -29,7 +31,17 @@ void SdlInput::OpenGamepads() {
   // No pad support is no reason to refuse the window; the keyboard still plays.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
   padsReady_ = true;
+  LoadMappings();
   // Pads present at the start arrive as SDL_CONTROLLERDEVICEADDED events too.
+}
+
+void SdlInput::LoadMappings() const {
+  for (const std::string& file : mappingFiles_) {
+    if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0) {
+      std::cerr << "glimmerbrand: the pad mappings " << file
+                << " were not loaded: " << SDL_GetError() << std::endl;
+    }
+  }
 }
 
 void SdlInput::CloseGamepads() {
@@ -39,7 +51,7 @@ void SdlInput::CloseGamepads() {
   padsReady_ = false;
 }
 
-void SdlInput::HandlePadEvent(const SDL_Event& event, int64_t now) {
+SdlInput::WindowKey SdlInput::HandlePadEvent(const SDL_Event& event, int64_t now) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
@@ -56,20 +68,20 @@ void SdlInput::HandlePadEvent(const SDL_Event& event, int64_t now) {
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN: {
-      const std::string key =
-          PadButtonKey(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-      if (!key.empty()) PressKey(PadSource(event.cbutton.which, event.cbutton.button), key, now);
+      const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+      if (button == SDL_CONTROLLER_BUTTON_BACK) return WindowKey::PadSettings;
+      if (const std::optional<GameInput> input = bindings_.ButtonInput(button)) {
+        PressKey(PadSource(event.cbutton.which, button), InputKey(*input), now);
+      }
       break;
     }
-    case SDL_CONTROLLERBUTTONUP: {
-      const std::string key =
-          PadButtonKey(static_cast<SDL_GameControllerButton>(event.cbutton.button));
-      if (!key.empty()) repeat_.Release(PadSource(event.cbutton.which, event.cbutton.button));
+    case SDL_CONTROLLERBUTTONUP:
+      repeat_.Release(PadSource(event.cbutton.which, event.cbutton.button));
       break;
-    }
     case SDL_CONTROLLERAXISMOTION: HandleStick(event.caxis, now); break;
     default: break;
   }
+  return WindowKey::None;
 }
 
 void SdlInput::HandleStick(const SDL_ControllerAxisEvent& motion, int64_t time) {

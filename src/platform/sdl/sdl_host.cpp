@@ -19,6 +19,8 @@
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_screenshot.h"
 #include "platform/sdl/sdl_window_loss.h"
+#include "platform/sdl/settings_overlay.h"
+#include "platform/sdl/settings_screen.h"
 
 namespace {
 
@@ -197,21 +199,16 @@ void SdlHost::TakeEvents() {
 void SdlHost::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: throw ProgramExit{0};
-    case SDL_KEYDOWN:
-      switch (input_.HandleKeyDown(event.key, NowNanos())) {
-        case SdlInput::WindowKey::ToggleFullscreen: video_.ToggleFullscreen(); break;
-        case SdlInput::WindowKey::Screenshot: TakeScreenshot(video_.Shown()); break;
-        case SdlInput::WindowKey::None: break;
-      }
-      break;
+    case SDL_KEYDOWN: HandleWindowKey(input_.HandleKeyDown(event.key, NowNanos())); break;
     case SDL_KEYUP: input_.HandleKeyUp(event.key); break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION: input_.HandlePadEvent(event, NowNanos()); break;
+    case SDL_CONTROLLERAXISMOTION: HandleWindowKey(input_.HandlePadEvent(event, NowNanos())); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.FocusLost();
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) video_.NoteResized();
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -227,4 +224,93 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET: video_.MustRedraw(); break;
     default: break;
   }
+}
+
+void SdlHost::HandleWindowKey(SdlInput::WindowKey key) {
+  switch (key) {
+    case SdlInput::WindowKey::ToggleFullscreen: video_.ToggleFullscreen(); break;
+    case SdlInput::WindowKey::Screenshot: TakeScreenshot(video_.Shown()); break;
+    case SdlInput::WindowKey::Settings: RunSettingsScreen(false); break;
+    case SdlInput::WindowKey::PadSettings: RunSettingsScreen(true); break;
+    case SdlInput::WindowKey::None: break;
+  }
+}
+
+void SdlHost::UseSettings(const Settings& settings, std::function<void(const Settings&)> onClose) {
+  settings_ = settings;
+  onSettingsClosed_ = std::move(onClose);
+  input_.SetBindings(settings_);
+}
+
+Settings SdlHost::CurrentSettings() const {
+  Settings current = settings_;
+  const SdlVideoOptions choices = video_.Choices();
+  current.window.fullscreen = choices.fullscreen;
+  current.window.scale = choices.scale;
+  current.window.squarePixels = choices.squarePixels;
+  current.window.integerScale = choices.integerScale;
+  current.window.width = choices.width;
+  current.window.height = choices.height;
+  return current;
+}
+
+void SdlHost::RunSettingsScreen(bool byPad) {
+  SettingsScreen screen(CurrentSettings(), byPad);
+  input_.FocusLost();  // a held direction stops repeating
+  OverlayPicture overlay;
+  // However the screen ends (closed, or the window closed), the game's picture comes back.
+  struct Restore {
+    SdlVideo& video;
+    ~Restore() { video.ShowOverlay(nullptr); }
+  } restore{video_};
+  bool open = true, redraw = true;
+  while (open) {
+    if (redraw) {
+      overlay = ComposeSettingsOverlay(screen, PictureOfActiveMode(), CurrentPalette());
+      video_.ShowOverlay(&overlay);
+      video_.ShowNow(NowNanos());
+    }
+    Block(kLongestBlock, false);
+    CheckInterrupt();
+    SDL_Event event;
+    redraw = false;
+    while (open && SDL_PollEvent(&event)) {
+      open = !SettingsEvent(screen, event);
+      redraw = true;
+    }
+  }
+  settings_ = screen.Current();
+  input_.SetBindings(settings_);
+  input_.ClearQueued();
+  if (onSettingsClosed_) onSettingsClosed_(CurrentSettings());
+}
+
+bool SdlHost::SettingsEvent(SettingsScreen& screen, const SDL_Event& event) {
+  SettingsScreen::Outcome outcome = SettingsScreen::Outcome::Nothing;
+  switch (event.type) {
+    case SDL_QUIT: throw ProgramExit{0};
+    case SDL_KEYDOWN:
+      if (!event.key.repeat) outcome = screen.Key(event.key.keysym.sym);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      outcome = screen.Button(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED: input_.HandlePadEvent(event, NowNanos()); break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) video_.NoteResized();
+      break;
+    default: break;
+  }
+  if (outcome == SettingsScreen::Outcome::Changed) {
+    settings_ = screen.Current();  // kept even if the game is ended from the screen
+    const WindowSettings& w = screen.Current().window;
+    SdlVideoOptions choices = video_.Choices();
+    choices.fullscreen = w.fullscreen;
+    choices.scale = w.scale;
+    choices.squarePixels = w.squarePixels;
+    choices.integerScale = w.integerScale;
+    video_.Choose(choices);
+  }
+  return outcome == SettingsScreen::Outcome::Close;
 }

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/runtime.h"
@@ -17,8 +19,10 @@
 #include "platform/sdl/sdl_speech.h"
 #include "platform/sdl/sdl_terminal.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/settings.h"
 
 union SDL_Event;
+class SettingsScreen;
 
 class SdlHost : public Host {
  public:
@@ -34,6 +38,14 @@ class SdlHost : public Host {
   // Reads every announcement aloud from now on, through the system's speech service. Where
   // there is none, says so in one line on standard error and the game plays on silent.
   void StartSpeech();
+
+  // The settings in force from now on (their window choices are the ones the host was made
+  // with), and what is done with them each time the settings screen closes.
+  void UseSettings(const Settings& settings, std::function<void(const Settings&)> onClose);
+  // Game-controller mapping files to load before the pads start.
+  void SetMappingFiles(std::vector<std::string> files) { input_.SetMappingFiles(std::move(files)); }
+  // The settings as they stand: the bindings, and the window's choices as it shows them now.
+  Settings CurrentSettings() const;
 
   // The picture part, for the present benchmark, which shows frames through it directly.
   SdlVideo& Video() { return video_; }
@@ -60,11 +72,19 @@ class SdlHost : public Host {
   [[noreturn]] void NoDisplay(const char* what);
   void TakeEvents();
   void HandleEvent(const SDL_Event& event);
+  void HandleWindowKey(SdlInput::WindowKey key);
+  // The settings screen (F1, a pad's Back), over the picture, until it closes: the game stays
+  // in the wait it was in meanwhile and sees none of the keys.
+  void RunSettingsScreen(bool byPad);
+  // Hands one event to the open settings screen; true when it closed.
+  bool SettingsEvent(SettingsScreen& screen, const SDL_Event& event);
 
   int64_t startTicks_ = 0;
   SdlVideo video_;
   SdlInput input_;
   SdlTerminal terminal_;
   SdlBell bell_;
+  Settings settings_ = DefaultSettings();
+  std::function<void(const Settings&)> onSettingsClosed_;
   std::unique_ptr<SpeechOutput> speech_;  // none unless StartSpeech found a service
 };

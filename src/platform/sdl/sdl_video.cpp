@@ -16,6 +16,7 @@
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_picture_box.h"
 #include "platform/sdl/sdl_present_choice.h"
+#include "platform/sdl/settings_overlay.h"
 
 namespace {
 
@@ -80,11 +81,17 @@ bool SdlVideo::Open() {
   const int unitHeight = options_.squarePixels ? kSquareShapeHeight : kShapeHeight;
   int width = 0, height = 0;
   FirstWindowSize(options_.scale, unitHeight, width, height);
+  if (options_.scale <= 0 && options_.width > 0 && options_.height > 0) {
+    width = std::max(options_.width, kShapeWidth);
+    height = std::max(options_.height, unitHeight);
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("Glimmerbrand", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, flags);
   if (!window_) return false;
+  options_.width = width;
+  options_.height = height;
   // Chosen before anything asks for the window's surface: SDL picks its framebuffer then, once.
   useSurface_ = ChooseSurface(window_);
   // The window surface is the window system's own framebuffer, never a renderer's texture.
@@ -146,6 +153,49 @@ void SdlVideo::ToggleFullscreen() {
   mustRedraw_ = true;
 }
 
+void SdlVideo::SizeForScale(int scale, int& width, int& height) const {
+  width = kShapeWidth * scale;
+  height = (options_.squarePixels ? kSquareShapeHeight : kShapeHeight) * scale;
+}
+
+SdlVideoOptions SdlVideo::Choices() const {
+  SdlVideoOptions choices = options_;
+  if (window_) {
+    choices.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
+  int width = 0, height = 0;
+  if (choices.scale > 0) SizeForScale(choices.scale, width, height);
+  if (width != choices.width || height != choices.height) choices.scale = 0;
+  return choices;
+}
+
+void SdlVideo::NoteResized() {
+  if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+  SDL_GetWindowSize(window_, &options_.width, &options_.height);
+}
+
+void SdlVideo::Choose(const SdlVideoOptions& choices) {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool resize = choices.scale > 0 && (choices.scale != options_.scale ||
+                                            choices.squarePixels != options_.squarePixels);
+  options_.integerScale = choices.integerScale;
+  options_.squarePixels = choices.squarePixels;
+  options_.scale = choices.scale;
+  SDL_SetWindowMinimumSize(window_, kShapeWidth,
+                           options_.squarePixels ? kSquareShapeHeight : kShapeHeight);
+  if (full != choices.fullscreen) ToggleFullscreen();
+  if (resize) {
+    SizeForScale(options_.scale, options_.width, options_.height);
+    if (!choices.fullscreen) SDL_SetWindowSize(window_, options_.width, options_.height);
+  }
+  mustRedraw_ = true;
+}
+
+void SdlVideo::ShowOverlay(const OverlayPicture* overlay) {
+  overlay_ = overlay;
+  mustRedraw_ = true;
+}
+
 void SdlVideo::Present(int64_t now) {
   if (!ready_) return;
   if (mustRedraw_ || shown_.Differs()) presentDue_ = true;
@@ -171,19 +221,28 @@ void SdlVideo::ShowNow(int64_t now) {
 }
 
 void SdlVideo::Render() {
+  if (overlay_) {
+    // The settings screen: the game's own picture stays as shown_ has it.
+    mustRedraw_ = false;
+    const ActivePicture picture = overlay_->Active();
+    Draw(picture, overlay_->palette, ShownPicture::Change{}, Fit(picture));
+    return;
+  }
   const ActivePicture picture = PictureOfActiveMode();
   const ShownPicture::Change change = shown_.Take(picture, mustRedraw_);
   mustRedraw_ = false;
-  const PictureFit fit = Fit(picture);
-  if (useSurface_ && surface_.Show(window_, picture, shown_.Palette(), change, fit)) {
-    return;
-  }
+  Draw(picture, shown_.Palette(), change, Fit(picture));
+}
+
+void SdlVideo::Draw(const ActivePicture& picture, const DisplayPalette& palette,
+                    const ShownPicture::Change& change, const PictureFit& fit) {
+  if (useSurface_ && surface_.Show(window_, picture, palette, change, fit)) return;
   if (useSurface_) {
     // The surface could not be had; draw through a renderer from now on.
     useSurface_ = false;
     if (!texture_.Create(window_)) return;
   }
-  texture_.Show(picture, shown_.Palette(), fit);
+  texture_.Show(picture, palette, fit);
 }
 
 int64_t SdlVideo::ShowCopiedFrame() {

@@ -21,11 +21,14 @@ struct SdlVideoOptions {
   bool integerScale = false;  // picture at a whole multiple of the unit only, black around it
   bool squarePixels = false;  // no 4:3 correction: each pixel square; the unit is 320x200, not
                               // 320x240
+  int width = 0, height = 0;  // with scale 0, the window's size when given (the last one kept)
   // The window's icon, iconSize pixels square, 4 bytes a pixel (red, green, blue, alpha) row by
   // row; without pixels the window has none.
   int iconSize = 0;
   std::vector<uint8_t> iconRgba{};
 };
+
+struct OverlayPicture;
 
 class SdlVideo {
  public:
@@ -53,6 +56,19 @@ class SdlVideo {
   void ToggleFullscreen();
   const ShownPicture& Shown() const { return shown_; }
 
+  // The window's choices as they stand now: fullscreen or not, the scale (0 once the window was
+  // resized to a size of no scale), the aspect and whole multiples, and its size out of
+  // fullscreen.
+  SdlVideoOptions Choices() const;
+  // Takes the choices the settings screen made: fullscreen, a scale (the window resized to it),
+  // the aspect and whole multiples.
+  void Choose(const SdlVideoOptions& choices);
+  // The window's size changed (by the player or by a choice): kept while out of fullscreen.
+  void NoteResized();
+  // Shows `overlay` in place of the game's picture until called with null; the game's picture
+  // is kept and shown again then.
+  void ShowOverlay(const OverlayPicture* overlay);
+
   // For the present benchmark: shows the display now, without waiting for its refresh slot.
   void ShowNow(int64_t now);
   const PresentParts& LastPresentParts() const;
@@ -66,12 +82,19 @@ class SdlVideo {
  private:
   bool CreateWindow();
   void Render();
+  // Draws `picture` through the present path in use, the surface's falling back to textures.
+  void Draw(const ActivePicture& picture, const DisplayPalette& palette,
+            const ShownPicture::Change& change, const PictureFit& fit);
   // How the active picture fills the window, as the options ask.
   PictureFit Fit(const ActivePicture& picture) const;
   // The icon the options hand over, on the window.
   void SetIcon();
 
+  // The window's size for `scale` times the unit of the current aspect.
+  void SizeForScale(int scale, int& width, int& height) const;
+
   SdlVideoOptions options_;
+  const OverlayPicture* overlay_ = nullptr;
   bool ready_ = false;
   SDL_Window* window_ = nullptr;
   bool useSurface_ = false;  // frames go through the window surface, not a renderer

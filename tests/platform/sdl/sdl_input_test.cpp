@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/keys.h"
@@ -17,6 +19,7 @@
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_pictures_folder.h"
+#include "platform/sdl/settings.h"
 #include "support/test_support.h"
 #include "support/virtual_pad.h"
 
@@ -199,7 +202,7 @@ TEST_F(HostInput, PadButtonsGiveTheirKeysOnce) {
       {SDL_CONTROLLER_BUTTON_DPAD_UP, {kUpKey}},
       {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {kLeftKey}},
       {SDL_CONTROLLER_BUTTON_X, {}},
-      {SDL_CONTROLLER_BUTTON_BACK, {}},
+      // Back opens the settings screen (below): no key for the game either.
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
@@ -367,6 +370,163 @@ TEST_F(HostInput, F12WritesTheShownPictureAsAnIndexedPngOrSaysWhyNot) {
       0u)
       << error;
   unsetenv("XDG_PICTURES_DIR");
+}
+
+}  // namespace
+
+namespace {
+
+Settings Bound(GameInput input, Names keys, Names pad) {
+  Settings settings = DefaultSettings();
+  settings.keys[static_cast<int>(input)] = std::move(keys);
+  settings.pad[static_cast<int>(input)] = std::move(pad);
+  return settings;
+}
+
+TEST_F(HostInput, KeysMovedElsewhereGiveTheirInputAndTheOldKeysNothing) {
+  host_->UseSettings(Bound(GameInput::kRight, {"D", "L"}, {"dpright"}), nullptr);
+  struct Case {
+    SDL_Scancode key;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_D, {kRightKey}},   {SDL_SCANCODE_L, {kRightKey}},
+      {SDL_SCANCODE_RIGHT, {}},         // the old key gives nothing
+      {SDL_SCANCODE_KP_6, {}},          // nor its keypad twin
+      {SDL_SCANCODE_LEFT, {kLeftKey}},  // the other inputs keep theirs
+      {SDL_SCANCODE_A, {"a"}},          // a key bound to nothing types as ever
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GetScancodeName(c.key));
+    Key(c.key, true);
+    Key(c.key, false);
+    EXPECT_EQ(Keys(), c.keys);
+  }
+  // A held D repeats as the arrow did.
+  Key(SDL_SCANCODE_D, true);
+  EXPECT_EQ(Keys(), std::vector<std::string>{kRightKey});
+  EXPECT_EQ(NextKey(3), kRightKey);
+  Key(SDL_SCANCODE_D, false);
+}
+
+TEST_F(HostInput, PadButtonsMovedElsewhereGiveTheirInputAndTheOldButtonsNothing) {
+  Settings settings = Bound(GameInput::kSelect, {"Space"}, {"x", "rightshoulder"});
+  settings.pad[static_cast<int>(GameInput::kShop)] = {};
+  host_->UseSettings(settings, nullptr);
+  struct Case {
+    SDL_GameControllerButton button;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {SDL_CONTROLLER_BUTTON_X, {kSpaceKey}},  {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {kSpaceKey}},
+      {SDL_CONTROLLER_BUTTON_A, {}},           {SDL_CONTROLLER_BUTTON_Y, {}},
+      {SDL_CONTROLLER_BUTTON_B, {kEscapeKey}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+    Button(c.button, true);
+    EXPECT_EQ(Keys(), c.keys);
+    Button(c.button, false);
+    EXPECT_EQ(Keys(), std::vector<std::string>{});
+  }
+}
+
+// Escape, pushed from another thread once `after` has passed: the settings screen closes.
+std::thread EscapeAfter(std::chrono::milliseconds after) {
+  return std::thread([after] {
+    std::this_thread::sleep_for(after);
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&event);
+  });
+}
+
+TEST_F(HostInput, F1AndAPadsBackHoldTheGameInTheSettingsScreenAndGiveItNoKey) {
+  std::vector<Settings> closedWith;
+  host_->UseSettings(DefaultSettings(), [&](const Settings& s) { closedWith.push_back(s); });
+  for (const bool pad : {false, true}) {
+    SCOPED_TRACE(pad ? "pad's Back" : "F1");
+    std::thread escape = EscapeAfter(std::chrono::milliseconds(300));
+    const auto start = std::chrono::steady_clock::now();
+    if (pad) {
+      Button(SDL_CONTROLLER_BUTTON_BACK, true);
+    } else {
+      Key(SDL_SCANCODE_F1, true);
+    }
+    EXPECT_EQ(Keys(), std::vector<std::string>{}) << "neither the opening key nor Escape";
+    const double held =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    escape.join();
+    std::printf("the settings screen held the game %.3f s\n", held);
+    EXPECT_GE(held, 0.25) << "the host came back before the screen closed";
+    if (pad) Button(SDL_CONTROLLER_BUTTON_BACK, false);
+    Drain();
+  }
+  EXPECT_EQ(closedWith.size(), 2u) << "each close hands the settings on";
+}
+
+// A pad SDL knows only from a mappings file: a plain joystick of two buttons whose GUID the
+// mappings name.
+TEST(PadMappings, AMappingsFileMakesAnUnknownJoystickAGameController) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+  desc.nbuttons = 2;
+  desc.name = "mapped test pad";
+  // With a vendor and product SDL names the pad by them in its GUID, as it does a real one.
+  desc.vendor_id = 0x1234;
+  desc.product_id = 0x5678;
+  int device = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  EXPECT_FALSE(SDL_IsGameController(device)) << "no mapping yet";
+  char guid[33];
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device), guid, sizeof guid);
+  SDL_JoystickDetachVirtual(device);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+
+  const std::string dir = MakeScratchDir("pad-mappings");
+  WriteWholeFile(dir + "/gamecontrollerdb.txt", "# a community-style mappings file\n" +
+                                                    std::string(guid) +
+                                                    ",Mapped Test Pad,a:b1,b:b0,platform:Linux,\n");
+  std::optional<SdlHost> host;
+  host.emplace();
+  host->SetMappingFiles({dir + "/gamecontrollerdb.txt", dir + "/missing.txt"});
+  SetHost(&*host);
+  testing::internal::CaptureStderr();
+  host->OpenWindow();
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(
+      said.starts_with("glimmerbrand: the pad mappings " + dir + "/missing.txt were not loaded: "))
+      << said;
+  device = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  EXPECT_TRUE(SDL_IsGameController(device)) << "the file's mapping was not loaded";
+  SDL_Joystick* pad = SDL_JoystickOpen(device);
+  ASSERT_NE(pad, nullptr);
+  host->PumpEvents();
+  // Raw button 1 is the layout's A, raw button 0 its B.
+  auto press = [&](int button) {
+    SDL_JoystickSetVirtualButton(pad, button, 1);
+    host->PumpEvents();
+    SDL_JoystickSetVirtualButton(pad, button, 0);
+    host->PumpEvents();
+    std::vector<std::string> keys;
+    while (KeyWaiting()) keys.push_back(ReadKey());
+    return keys;
+  };
+  EXPECT_EQ(press(1), std::vector<std::string>{kSpaceKey});
+  EXPECT_EQ(press(0), std::vector<std::string>{kEscapeKey});
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(device);
+  host->PumpEvents();
+  host.reset();
+  ResetRuntime();
 }
 
 }  // namespace
