@@ -23,7 +23,8 @@
 # the TOOLs (programs looked up on PATH; "" for none) is missing, the stage prints one line and
 # counts as skipped. COMMAND runs from the repository root: a function below or a script. It exits
 # 0 when it passed, 77 when it could not run here (after saying why in its last line), anything
-# else when it failed; a stage that needs a tree calls `normal_tree` or `sanitizer_tree` first.
+# else when it failed; a stage that needs a tree calls `normal_tree`, `sanitizer_tree` or
+# `fuzz_tree` first.
 # A stage that runs CTest (run_ctest) has its tests counted one by one; any other stage counts as
 # one test. `label_suite LABEL` as the COMMAND makes the tests labelled LABEL a stage of their
 # own, and the suites then leave them out. A stage must leave its TMPDIR empty.
@@ -74,11 +75,16 @@ fi
 normal_build=$root/build
 normal_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_WITH_SDL=ON -DGLIMMER_TESTS=ON
                 -DGLIMMER_BENCH=ON -DGLIMMER_WERROR=ON "${launcher[@]}")
-# The sanitizer tree holds the fuzz targets too, so the fuzz stage builds no tree of its own.
 sanitizer_build=$root/build-asan
 sanitizer_options=(-DCMAKE_BUILD_TYPE=Debug "-DGLIMMER_SANITIZE=address,undefined"
-                   -DGLIMMER_WITH_SDL=OFF -DGLIMMER_TESTS=ON -DGLIMMER_BENCH=OFF -DGLIMMER_FUZZ=ON
+                   -DGLIMMER_WITH_SDL=OFF -DGLIMMER_TESTS=ON -DGLIMMER_BENCH=OFF -DGLIMMER_FUZZ=OFF
                    -DGLIMMER_WERROR=ON "${launcher[@]}")
+# The fuzz targets have a tree of their own, tools/fuzz.sh's: the fuzzer's coverage counters in
+# every library would make each sanitizer test half as slow again, the plays of large files
+# near their minute. Built beside the sanitizer tree, it costs a cold run some 20 s.
+fuzz_build=$root/build-fuzz
+fuzz_options=("-DGLIMMER_SANITIZE=address,undefined" -DGLIMMER_FUZZ=ON -DGLIMMER_WITH_SDL=OFF
+              -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF -DGLIMMER_WERROR=ON "${launcher[@]}")
 own_labels=()  # the CTest labels that are stages of their own (label_suite), filled by `stage`
 
 # build_tree DIR CMAKE_ARGS...: configures and builds DIR once in this run. The first stage that
@@ -115,6 +121,7 @@ build_tree() {
 
 normal_tree() { build_tree "$normal_build" "${normal_options[@]}"; }
 sanitizer_tree() { CC=clang CXX=clang++ build_tree "$sanitizer_build" "${sanitizer_options[@]}"; }
+fuzz_tree() { CC=clang CXX=clang++ build_tree "$fuzz_build" "${fuzz_options[@]}"; }
 
 # ctest_part PART BUILD_DIR TIMEOUT CTEST_ARGS...: one CTest run in BUILD_DIR with scratch files
 # in a directory of its own, failing when a test left scratch behind. Each test's output, passed
@@ -221,7 +228,7 @@ prepare_web() {
 # The install and the package, from the normal tree.
 package_test() { normal_tree && "$root/tools/package-test.sh" "$normal_build"; }
 
-fuzz_smoke() { sanitizer_tree && GLIMMER_FUZZ_BUILD=$sanitizer_build "$root/tools/fuzz.sh" 20; }
+fuzz_smoke() { fuzz_tree && GLIMMER_FUZZ_BUILD=$fuzz_build "$root/tools/fuzz.sh" 20; }
 
 # The asset tool's writing commands killed at random moments (tools/kill_loop.py), 40 times
 # each, from a seed that is printed so that a failure can be run again.
