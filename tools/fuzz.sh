@@ -13,7 +13,7 @@ build=${GLIMMER_FUZZ_BUILD:-$root/build-fuzz}
 seconds=${1:-60}
 shift || true
 all_targets=(fuzz_read_number fuzz_read_string fuzz_load_dump fuzz_load_map fuzz_load_font
-             fuzz_load_dialogue fuzz_import_png fuzz_import_tmx fuzz_import_tmj)
+             fuzz_load_dialogue fuzz_import_png fuzz_import_tmx fuzz_import_tmj fuzz_play_link)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 

@@ -12,21 +12,21 @@ set -uo pipefail
 # What a player needs to build the game, its runner and the asset tool, and play: a compiler
 # (build-essential brings dpkg-dev, whose dpkg-buildflags the Release build's hardening comes
 # from), CMake, SDL2 and Xlib for the window, libpng, CLI11, and libxml2 and nlohmann-json for
-# the asset tool and the runner's snapshots, libspeechd for the window's --speak
-# and toml++ for its settings file.
+# the asset tool and the runner's snapshots, libspeechd for the window's --speak, toml++ for its
+# settings file, zlib for play links and giflib for the runner's clips.
 player=(
   build-essential dpkg-dev cmake pkg-config
   libsdl2-dev libx11-dev libpng-dev libcli11-dev libxml2-dev nlohmann-json3-dev
-  libspeechd-dev libtomlplusplus-dev
+  libspeechd-dev libtomlplusplus-dev zlib1g-dev libgif-dev
 )
 # What the tests, the sanitizer and fuzz builds, the Tiled checks, the package checks, the
-# format, clang-tidy, shell and Python checks and the speech test's private speech-dispatcher
-# add, and ccache, through which the test command builds its trees.
+# format, clang-tidy, shell and Python checks, the speech test's private speech-dispatcher and
+# the clip test's Pillow add, and ccache, through which the test command builds its trees.
 developer=(
   clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils libglib2.0-bin imagemagick tiled
   desktop-file-utils appstream lintian man-db clang-format clang-tidy shellcheck flake8 ccache
-  speech-dispatcher
+  speech-dispatcher python3-pil
 )
 # What the browser build (emscripten) and its tests (Chromium, driven over its DevTools
 # protocol from Python) add.

@@ -3,41 +3,38 @@
 // before it is enough for the headless runner to take every key at the same point of the game.
 #include "app/play_recorder.h"
 
+#include <chrono>
+#include <cstdio>
 #include <utility>
 
 #include "app/key_script.h"
 
-namespace {
-
-// A path as one comment line: a line break in it would end the comment.
-std::string OneLine(std::string text) {
-  for (char& c : text) {
-    if (c == '\n' || c == '\r') c = '?';
-  }
-  return text;
+RecordingHeading TodaysHeading(std::string version, std::string fingerprint) {
+  using namespace std::chrono;
+  const year_month_day day(floor<days>(system_clock::now()));
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  return {std::move(version), std::move(fingerprint), date};
 }
 
-}  // namespace
-
-PlayRecorder::PlayRecorder(Sink sink, const std::string& startDirectory,
+PlayRecorder::PlayRecorder(Sink sink, const RecordingHeading& heading,
                            std::function<void()> onFailure)
     : sink_(std::move(sink)), onFailure_(std::move(onFailure)) {
-  Write(
-      "# A play recorded by glimmerbrand: each line is a key the game took, after the game\n"
-      "# found the keyboard empty N times (idle:N). The game started in\n"
-      "#   " +
-      OneLine(startDirectory) +
-      "\n"
-      "# Replay: glimmerbrand-replay --hash --data DIR FILE (DIR: that directory)\n");
+  Write("# A play recorded by glimmerbrand " + heading.version + " on " + heading.date +
+        ", on the data with fingerprint " + heading.fingerprint +
+        ".\n"
+        "# Each line is a key the game took, after the game found the keyboard empty N times\n"
+        "# (idle:N). Replay: glimmerbrand-replay --hash --data DIR FILE, DIR holding that data.\n");
 }
 
-PlayRecorder::PlayRecorder(std::ostream& out, const std::string& startDirectory)
+PlayRecorder::PlayRecorder(std::ostream& out, const RecordingHeading& heading)
     : PlayRecorder(
           [&out](std::string_view text) {
             out << text << std::flush;
             return out.good();
           },
-          startDirectory, nullptr) {}
+          heading, nullptr) {}
 
 void PlayRecorder::KeyRead(const std::string& key) {
   if (key.empty()) {

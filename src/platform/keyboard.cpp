@@ -35,4 +35,10 @@ void QueueKey(std::string key) { waitingKeys.push_back(std::move(key)); }
 
 bool KeyWaiting() { return !waitingKeys.empty(); }
 
+std::string FrontKey() { return waitingKeys.empty() ? std::string() : waitingKeys.front(); }
+
+void DropFrontKey() {
+  if (!waitingKeys.empty()) waitingKeys.pop_front();
+}
+
 void ResetKeyboard() { waitingKeys.clear(); }

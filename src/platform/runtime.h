@@ -82,6 +82,11 @@ void QueueKey(std::string key);
 // writes them down. Empty: nothing.
 inline std::function<void(const std::string& key)> OnKeyRead;
 bool KeyWaiting();
+// The key at the front of the queue, "" when none; a host standing between the player and the
+// game (one replaying a play) looks at what the player pressed before the game takes it.
+std::string FrontKey();
+// Drops the key at the front of the queue, if any.
+void DropFrontKey();
 
 // ---- timing and sound ----
 void ShortPause();

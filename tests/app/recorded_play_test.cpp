@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_fingerprint.h"
 #include "app/frame_hash.h"
 #include "app/key_script.h"
 #include "app/play_recorder.h"
@@ -62,15 +63,29 @@ TEST(RecordedPlay, IdleTokensAreCheckedLikeEveryOtherToken) {
   }
 }
 
-TEST(RecordedPlay, TheHeadingStaysAComment) {
-  // A start directory with line breaks in its name cannot break out of the heading.
+TEST(RecordedPlay, TheHeadingSaysVersionDateAndFingerprintAndStaysAComment) {
   std::ostringstream out;
-  PlayRecorder recorder(out, "/games/odd\nup\r\nname");
+  PlayRecorder recorder(out, {"3.0.0", "0123456789ab", "2027-01-01"});
   recorder.KeyRead("");
   recorder.KeyRead(kUpKey);
-  EXPECT_NE(out.str().find("#   /games/odd?up??name\n"), std::string::npos) << out.str();
+  EXPECT_EQ(
+      out.str().rfind("# A play recorded by glimmerbrand 3.0.0 on 2027-01-01, on the data with "
+                      "fingerprint 0123456789ab.\n",
+                      0),
+      0u)
+      << out.str();
   const std::vector<ScriptBatch> batches = {{"idle:1", "up"}};
   EXPECT_EQ(ParseScript(out.str()), batches);
+}
+
+TEST(RecordedPlay, TodaysHeadingIsADate) {
+  const RecordingHeading heading = TodaysHeading("3.0.0", "0123456789ab");
+  ASSERT_EQ(heading.date.size(), 10u) << heading.date;
+  for (size_t i = 0; i < heading.date.size(); ++i) {
+    const char c = heading.date[i];
+    EXPECT_TRUE(i == 4 || i == 7 ? c == '-' : (c >= '0' && c <= '9')) << heading.date;
+  }
+  EXPECT_GE(heading.date, "2026-01-01");
 }
 
 TEST(RecordedPlay, AFailedWriteIsReportedOnceAndNothingIsWrittenAfterIt) {
@@ -83,7 +98,7 @@ TEST(RecordedPlay, AFailedWriteIsReportedOnceAndNothingIsWrittenAfterIt) {
         written += text;
         return true;
       },
-      "/games", [&] { ++failures; });
+      RecordingHeading{"3.0.0", "0123456789ab", "2027-01-01"}, [&] { ++failures; });
   recorder.KeyRead(kUpKey);
   EXPECT_TRUE(recorder.Complete());
   for (int i = 0; i < 3; ++i) recorder.KeyRead(kDownKey);
@@ -146,7 +161,7 @@ TEST(RecordedPlay, AWriteToAFullFileFails) {
 // program uses.
 std::string RecordReplay(const std::string& script, std::string& hashLine) {
   std::ostringstream recorded;
-  PlayRecorder recorder(recorded, GLIMMER_DATA_DIR);
+  PlayRecorder recorder(recorded, TodaysHeading("3.0.0", DataFingerprint(GLIMMER_DATA_DIR)));
   OnKeyRead = [&](const std::string& key) { recorder.KeyRead(key); };
   const ReplayResult result =
       RunReplay(ParseScript(script), GLIMMER_DATA_DIR, MakeScratchDir("recorded-play"));
@@ -154,7 +169,8 @@ std::string RecordReplay(const std::string& script, std::string& hashLine) {
   EXPECT_EQ(result.status, 0);
   hashLine = result.hashLine;
   std::string text = recorded.str();
-  EXPECT_NE(text.find("#   " GLIMMER_DATA_DIR "\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find(GLIMMER_DATA_DIR), std::string::npos) << "no path travels: " << text;
+  EXPECT_NE(text.find(DataFingerprint(GLIMMER_DATA_DIR) + ".\n"), std::string::npos) << text;
   EXPECT_TRUE(ScriptError(text).empty()) << "the heading is a comment";
   return text.substr(text.find("\nidle:") + 1);  // past the heading comment
 }
@@ -237,7 +253,9 @@ TEST(WindowRecording, AStartedRecordingTakesEveryKeyUntilItFinishesWithTheGamesS
     EXPECT_EQ(recording.Finish(c.gameStatus), c.gameStatus);
     EXPECT_FALSE(OnKeyRead) << "nothing is recorded after the end";
     const std::string text = ReadWholeFile(path);
-    EXPECT_NE(text.find("#   /games\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("/games"), std::string::npos) << "no path travels: " << text;
+    EXPECT_NE(text.find("fingerprint " + DataFingerprint("/games") + ".\n"), std::string::npos)
+        << text;
     EXPECT_EQ(ParseScript(text), (std::vector<ScriptBatch>{{"idle:2", "up"}}));
   }
 }

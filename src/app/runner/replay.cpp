@@ -100,7 +100,8 @@ NextBatch StreamBatches(ScriptStream& stream, const std::string& name) {
 }
 
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
-                       const std::string& outDir, HeadlessHost::AnnouncementListener listener) {
+                       const std::string& outDir, HeadlessHost::AnnouncementListener listener,
+                       const ReplayWatch& watch) {
   for (const ScriptBatch& batch : batches) {
     if (!LineError(0, batch).empty()) {
       ReplayResult refused;
@@ -115,11 +116,11 @@ ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::strin
         batch = batches[next++];
         return true;
       },
-      dataDir, outDir, std::move(listener));
+      dataDir, outDir, std::move(listener), watch);
 }
 
 ReplayResult RunReplay(const NextBatch& next, const std::string& dataDir, const std::string& outDir,
-                       HeadlessHost::AnnouncementListener listener) {
+                       HeadlessHost::AnnouncementListener listener, const ReplayWatch& watch) {
   std::filesystem::create_directories(outDir);
   ResetEverything();
   SetStartDirectory(std::filesystem::absolute(dataDir).string());
@@ -132,6 +133,8 @@ ReplayResult RunReplay(const NextBatch& next, const std::string& dataDir, const 
   bool scriptEnded = false;
   bool endWritten = false;
   ReplayResult result;
+  HeadlessHost* running = nullptr;
+  auto now = [&] { return running->NowNanos(); };
   HeadlessHost host([&] {
     if (!waiting) {
       ScriptBatch batch;
@@ -140,6 +143,7 @@ ReplayResult RunReplay(const NextBatch& next, const std::string& dataDir, const 
         // A script that cannot go on ends the play as it stands, without a snapshot.
         if (!result.problem.empty()) throw ProgramExit{kScriptFaultStatus};
         WriteSnapshot(outDir, "final");
+        if (watch.ended) watch.ended(now());
         result.hashLine = DisplayHashLine();
         throw ProgramExit{0};
       }
@@ -154,16 +158,22 @@ ReplayResult RunReplay(const NextBatch& next, const std::string& dataDir, const 
     const ScriptBatch batch = std::move(*waiting);
     waiting.reset();
     for (const std::string& token : batch) {
-      if (auto name = SnapName(token)) WriteSnapshot(outDir, *name);
+      if (auto name = SnapName(token)) {
+        WriteSnapshot(outDir, *name);
+        if (watch.snap) watch.snap(*name, now());
+      }
     }
     for (const std::string& token : batch) {
       if (auto key = KeyForToken(token)) QueueKey(std::move(*key));
     }
   });
   host.ListenToAnnouncements(std::move(listener));
+  running = &host;
+  if (watch.shown) host.SetShowHook([&] { watch.shown(now()); });
   GameRunHooks hooks;
   hooks.atEnd = [&] {
     WriteSnapshot(outDir, "end");
+    if (watch.ended) watch.ended(now());
     result.hashLine = DisplayHashLine();
     endWritten = true;
   };

@@ -2,6 +2,7 @@
 // and JSON snapshots of what a player would see and of the game state.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,15 +41,24 @@ struct ReplayResult {
   std::string problem;   // why the script stopped the play (status kScriptFaultStatus)
 };
 
+// What a caller may follow of a run besides its snapshots, each with the virtual clock's time.
+struct ReplayWatch {
+  std::function<void(int64_t nanos)> shown;                          // the display is shown
+  std::function<void(const std::string& name, int64_t nanos)> snap;  // a snapshot is taken
+  std::function<void(int64_t nanos)> ended;  // the last snapshot (`final` or `end`)
+};
+
 // Runs the game from its start-up in this process on the headless host, with `dataDir` as the
 // start directory and snapshots written to `outDir`, taking the script's batches as the game
 // asks for keys. Every piece of global state is reset first, so runs can follow one another in
 // one process. A script that stops the play ends it with kScriptFaultStatus and no snapshot.
 // `listener`, when set, hears every announcement with its virtual time.
 ReplayResult RunReplay(const NextBatch& next, const std::string& dataDir, const std::string& outDir,
-                       HeadlessHost::AnnouncementListener listener = nullptr);
+                       HeadlessHost::AnnouncementListener listener = nullptr,
+                       const ReplayWatch& watch = {});
 // The same for batches in memory; a batch holding a token that is neither a key nor a snap
 // gives kScriptFaultStatus without running the game.
 ReplayResult RunReplay(const std::vector<ScriptBatch>& batches, const std::string& dataDir,
                        const std::string& outDir,
-                       HeadlessHost::AnnouncementListener listener = nullptr);
+                       HeadlessHost::AnnouncementListener listener = nullptr,
+                       const ReplayWatch& watch = {});

@@ -1,8 +1,9 @@
 // glimmerbrand-replay [--data DIR] [--out DIR] [--hash] [--announce FILE] SCRIPT: plays a key
-// script (a file, a pipe, or standard input for "-") through the game on the headless host, writing
-// the snapshots the script asks for, then `final` (the script ran out) or `end` (the game ended by
-// itself), and exits with the game's status. --announce writes the interface's announcements as a
-// transcript.
+// script (a file, a pipe, or standard input for "-") or a play link through the game on the
+// headless host, writing the snapshots the script asks for, then `final` (the script ran out) or
+// `end` (the game ended by itself), and exits with the game's status. --announce writes the
+// interface's announcements as a transcript, --gif the pictures as a clip; --link prints the
+// play's link instead of playing it.
 #include <unistd.h>
 
 #include <csignal>
@@ -13,6 +14,10 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/data_fingerprint.h"
+#include "app/play_link.h"
+#include "app/runner/clip_run.h"
+#include "app/runner/play_source.h"
 #include "app/runner/replay.h"
 #include "app/runner/script_input.h"
 #include "app/runner/transcript.h"
@@ -27,6 +32,8 @@ struct Options {
   std::string outDir = ".";
   bool hash = false;
   std::string announceFile;  // empty: no transcript; "-": standard output
+  bool link = false;
+  ClipOptions clip;
   std::string script;
 };
 
@@ -43,7 +50,21 @@ void DescribeOptions(CLI::App& app, Options& options) {
                  "Write every text the game shows, one line each after its virtual time, to FILE "
                  "(- for standard output)")
       ->type_name("FILE");
-  app.add_option("SCRIPT", options.script, "The key script to play (- for standard input)")
+  app.add_flag("--link", options.link,
+               "Print the play's link (#play=...) for the data in --data instead of playing it");
+  app.add_option("--gif", options.clip.file,
+                 "Write the play's pictures to FILE as an animated GIF, at the play's pace")
+      ->type_name("FILE");
+  app.add_option("--gif-scale", options.clip.scale,
+                 "Each pixel of the clip N x N, 1 to 8 (default 1)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 8).description(""));
+  app.add_option("--gif-from", options.clip.from, "Start the clip at the snapshot NAME")
+      ->type_name("NAME");
+  app.add_option("--gif-to", options.clip.to, "End the clip at the snapshot NAME")
+      ->type_name("NAME");
+  app.add_option("SCRIPT", options.script,
+                 "The key script or play link to play (- for standard input)")
       ->type_name("")
       ->required();
   app.footer(
@@ -104,6 +125,21 @@ class Transcript {
   std::ofstream file_;
 };
 
+// The play read whole: a link's, or the script's when the options need it whole; not `whole`
+// for a script the runner streams.
+PlaySource WholePlay(const Options& options) {
+  PlaySource play = ReadLinkPlay(options.script, options.dataDir);
+  if (play.whole || !play.problem.empty()) return play;
+  if (options.link || !options.clip.file.empty()) return ReadWholeScript(options.script);
+  return play;
+}
+
+// How an error line names the play: a link by its kind alone, it may be long.
+std::string ShownScript(const std::string& argument) {
+  if (argument.find("#play=") != std::string::npos) return "play link";
+  return argument == "-" ? "standard input" : EscapeNonPrintable(argument);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,13 +157,27 @@ int main(int argc, char** argv) {
   if (const std::string problem = transcript.Open(options.announceFile); !problem.empty()) {
     return Finish(FileError(app, problem));
   }
+  const PlaySource whole = WholePlay(options);
+  if (!whole.problem.empty()) return Finish(FileError(app, whole.problem));
+  if (whole.whole) {
+    if (const std::string error = ScriptError(whole.script); !error.empty()) {
+      std::cerr << ShownScript(options.script) << ": " << error << "\n";
+      return kUsageStatus;
+    }
+    if (options.link) {
+      std::cout << MakePlayLink(whole.script, DataFingerprint(options.dataDir)) << "\n";
+      return StatusAfterOutput(app.get_name(), 0);
+    }
+  }
   ScriptStream script;
   std::string problem;
-  if (!script.Open(options.script, problem)) return Finish(FileError(app, problem));
+  if (!whole.whole && !script.Open(options.script, problem)) {
+    return Finish(FileError(app, problem));
+  }
   // A script that can be read twice is checked whole before the game starts, so a typo on its
   // last line costs no play; a stream is checked a line at a time as it plays.
   const std::string name = options.script == "-" ? "standard input" : options.script;
-  if (script.Rewind()) {
+  if (!whole.whole && script.Rewind()) {
     if (const std::string error = CheckScript(script, name); !error.empty()) {
       std::cerr << error << "\n";
       return kUsageStatus;
@@ -135,8 +185,11 @@ int main(int argc, char** argv) {
     script.Rewind();
   }
   try {
-    const ReplayResult result = RunReplay(StreamBatches(script, name), options.dataDir,
-                                          options.outDir, transcript.Listener());
+    const ReplayResult result =
+        whole.whole ? RunReplayWithClip(ParseScript(whole.script), options.dataDir, options.outDir,
+                                        transcript.Listener(), options.clip)
+                    : RunReplay(StreamBatches(script, name), options.dataDir, options.outDir,
+                                transcript.Listener());
     if (!result.problem.empty()) std::cerr << result.problem << "\n";
     if (!transcript.Finish()) {
       std::cerr << "glimmerbrand-replay: the transcript "

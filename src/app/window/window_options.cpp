@@ -48,6 +48,11 @@ std::unique_ptr<CLI::App> WindowCommandLine(WindowOptions& options) {
   app->add_option("--record", options.recordFile,
                   "Write the play to FILE as a script for glimmerbrand-replay")
       ->type_name("FILE");
+  app->add_option(
+         "--watch", options.watch,
+         "Watch the recorded play PLAY (a file, or a play link #play=...) at the game's pace: "
+         "space pauses, + and - change the speed, any other key takes over")
+      ->type_name("PLAY");
   app->add_flag("--hash", options.hash,
                 "Print the hash of the last frame and palette at the end, as glimmerbrand-replay "
                 "--hash does (--record prints it too)");

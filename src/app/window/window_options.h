@@ -15,6 +15,7 @@ struct WindowOptions {
   bool squarePixels = false;  // --aspect square: no 4:3 correction, each pixel a square
   std::string recordFile;     // --record: empty for no recording
   bool hash = false;          // --hash: print the last frame's hash at the end
+  std::string watch;          // --watch: a recording, script or play link to watch; empty: none
   bool speak = false;         // --speak: read every text aloud through the speech service
   bool settings = false;      // --settings: print the settings file's path and the settings
   // Which of the window's choices the command line made, over the settings file's.

@@ -10,9 +10,12 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/frame_hash.h"
+#include "app/watching_host.h"
 #include "app/window/start_directory.h"
+#include "app/window/watched_play.h"
 #include "app/window/window_options.h"
 #include "app/window/window_recording.h"
 #include "app/window/window_settings.h"
@@ -25,9 +28,11 @@
 
 namespace {
 
-// Runs the game in `host` until it ends; gives its status and the hash of its last frame. The
-// settings changed in play are saved when the settings screen closes and when the game ends.
-int PlayInWindow(SdlHost& host, RunSettings& settings, std::string& hashLine) {
+// Runs the game in `host` until it ends, through `watching` when a play is watched; gives its
+// status and the hash of its last frame. The settings changed in play are saved when the
+// settings screen closes and when the game ends.
+int PlayInWindow(SdlHost& host, WatchingHost* watching, RunSettings& settings,
+                 std::string& hashLine) {
   host.UseSettings(settings.InForce(), [&settings](const Settings& now) { settings.Save(now); });
   // The game's own end returns the display to the console after this; the frame shown last is
   // the one before.
@@ -42,7 +47,7 @@ int PlayInWindow(SdlHost& host, RunSettings& settings, std::string& hashLine) {
   hooks.afterEnd = [&] {
     if (opened) settings.Save(host.CurrentSettings());
   };
-  const GameRun run = RunGame(host, hooks);
+  const GameRun run = watching ? RunGame(*watching, hooks) : RunGame(host, hooks);
   if (!run.started) {
     hashLine.clear();  // no window, no frame: the display error says why
   } else if (hashLine.empty()) {
@@ -73,8 +78,17 @@ int RunWindowProgram(int argc, const char* const* argv) {
     recording.emplace(options.recordFile);
     if (!recording->Problem().empty()) return Finish(WindowFileError(recording->Problem()));
   }
+  // The watched play is read from where the player is too.
+  std::optional<WatchedPlay> watched;
+  if (!options.watch.empty()) watched.emplace(options.watch);
   if (const std::string problem = EnterStartDirectory(options.dataDir); !problem.empty()) {
     return Finish(WindowFileError(problem));
+  }
+  std::vector<ScriptBatch> watchedBatches;
+  if (watched) {
+    std::string problem;
+    watchedBatches = watched->BatchesFor(".", problem);
+    if (!problem.empty()) return Finish(WindowFileError(problem));
   }
   // The desktop is asked only now, and only when a size was asked for on the command line (a
   // scale from the settings file that does not fit is shrunk below, for this run only).
@@ -106,8 +120,17 @@ int RunWindowProgram(int argc, const char* const* argv) {
   SdlHost host(std::move(video));
   host.SetMappingFiles(settings.MappingFiles());
   if (settings.InForce().window.speak) host.StartSpeech();
+  std::optional<WatchingHost> watching;
+  if (watched) {
+    // When the play's last key is taken its picture is the recording's last: its hash is
+    // printed to compare with the replay's.
+    watching.emplace(host, std::move(watchedBatches), [] {
+      std::cout << "the watched play has ended; the keys are yours from here\n"
+                << DisplayHashLine() << std::flush;
+    });
+  }
   std::string hashLine;
-  const int status = PlayInWindow(host, settings, hashLine);
+  const int status = PlayInWindow(host, watching ? &*watching : nullptr, settings, hashLine);
   if (recording) {
     std::cout << "recorded play: " << EscapeNonPrintable(options.recordFile) << "\n";
   }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/command_line.h"
+#include "app/data_fingerprint.h"
 #include "platform/error_line.h"
 #include "platform/runtime.h"
 
@@ -22,7 +24,8 @@ bool WindowRecording::Start(const std::string& startDirectory) {
     ReportIncomplete();
     return false;
   }
-  recorder_.emplace([this](std::string_view text) { return file_.Append(text); }, startDirectory,
+  recorder_.emplace([this](std::string_view text) { return file_.Append(text); },
+                    TodaysHeading(ProgramVersion(), DataFingerprint(startDirectory)),
                     [this] { ReportIncomplete(); });
   OnKeyRead = [this](const std::string& key) { recorder_->KeyRead(key); };
   return true;

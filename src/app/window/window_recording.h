@@ -22,8 +22,9 @@ class WindowRecording {
   WindowRecording& operator=(const WindowRecording&) = delete;
 
   const std::string& Problem() const { return file_.Problem(); }
-  // Empties the file and records every key the game takes from now on, naming
-  // `startDirectory` in the heading. False (the line printed) when the file cannot be emptied.
+  // Empties the file and records every key the game takes from now on, the heading naming
+  // the fingerprint of the data in `startDirectory` (never the directory). False (the line
+  // printed) when the file cannot be emptied.
   bool Start(const std::string& startDirectory);
   // Stops recording and closes the file. Gives the play's status: the game's own, or
   // kRecordingIncompleteStatus for a play that ended well whose recording is not whole.

@@ -10,15 +10,19 @@ HeadlessHost::HeadlessHost(std::function<void()> onEmptyQueue)
 
 int64_t HeadlessHost::NowNanos() { return now_; }
 
-void HeadlessHost::SleepUntil(int64_t nanos) { now_ = std::max(now_, nanos); }
+void HeadlessHost::SleepUntil(int64_t nanos) {
+  Show();
+  now_ = std::max(now_, nanos);
+}
 
 void HeadlessHost::WaitForInput() {
+  Show();
   if (onEmptyQueue_) onEmptyQueue_();
 }
 
-// Nothing is shown and no event arrives except through the hook.
+// Nothing is shown but to the show hook, and no event arrives except through the hook.
 void HeadlessHost::PumpEvents() {}
-void HeadlessHost::Present() {}
+void HeadlessHost::Present() { Show(); }
 
 void HeadlessHost::Bell() { ++bells_; }
 

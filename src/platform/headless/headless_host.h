@@ -30,11 +30,20 @@ class HeadlessHost : public Host {
       std::function<void(int64_t nanos, std::string_view text, AnnounceKind kind)>;
   void ListenToAnnouncements(AnnouncementListener listener) { listener_ = std::move(listener); }
 
+  // `onShow` runs wherever a host with a screen would show the display (a present, a sleep, a
+  // wait for input), before the virtual clock moves on: what it sees lasts from NowNanos().
+  void SetShowHook(std::function<void()> onShow) { onShow_ = std::move(onShow); }
+
   int BellCount() const { return bells_; }
   const std::string& ConsoleText() const { return console_; }
 
  private:
+  void Show() {
+    if (onShow_) onShow_();
+  }
+
   std::function<void()> onEmptyQueue_;
+  std::function<void()> onShow_;
   AnnouncementListener listener_;
   int64_t now_ = 0;
   int bells_ = 0;
