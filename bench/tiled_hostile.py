@@ -49,7 +49,8 @@ def cases(tmx, tmj, tsx, uses):
         return json.dumps(j, separators=(",", ":"))
     yield ('gid 2^32+1', 'gwendor.tmj',
            edited(lambda j: j['layers'][0]['data'].__setitem__(0, 2**32 + 1)), tsx)
-    yield 'gid true', 'gwendor.tmj', edited(lambda j: j['layers'][0]['data'].__setitem__(0, True)), tsx
+    yield ('gid true', 'gwendor.tmj',
+           edited(lambda j: j['layers'][0]['data'].__setitem__(0, True)), tsx)
     yield 'width 2^32+54', 'gwendor.tmj', edited(lambda j: j.__setitem__('width', 2**32 + 54)), tsx
     yield ('float gid 5e10', 'gwendor.tmj',
            edited(lambda j: j['layers'][0]['data'].__setitem__(0, 5e10)), tsx)
@@ -83,7 +84,11 @@ def main():
     try:
         base = os.path.join(scratch, 'base')
         subprocess.run([tool, 'export-tiled', args.data, base], check=True, capture_output=True)
-        read = lambda name: open(os.path.join(base, name)).read()
+
+        def read(name):
+            with open(os.path.join(base, name)) as f:
+                return f.read()
+
         tmj = None
         if shutil.which('tiled'):
             env = dict(os.environ, QT_QPA_PLATFORM='offscreen')
@@ -92,8 +97,8 @@ def main():
                            capture_output=True)
             tmj = read('gwendor.tmj')
         shipped = open(os.path.join(args.assets, 'maps', 'gwendor.txt')).read()
-        for index, (name, file, text, tsx) in enumerate(cases(read('gwendor.tmx'), tmj,
-                                                               read('glimmerbrand.tsx'), args.uses)):
+        every = cases(read('gwendor.tmx'), tmj, read('glimmerbrand.tsx'), args.uses)
+        for index, (name, file, text, tsx) in enumerate(every):
             folder = os.path.join(scratch, 'case%d' % index)
             assets = os.path.join(folder, 'assets')
             shutil.copytree(args.assets, assets)

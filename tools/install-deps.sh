@@ -21,12 +21,12 @@ player=(
   libspeechd-dev libtomlplusplus-dev zlib1g-dev libgif-dev
 )
 # What the tests, the sanitizer and fuzz builds, the Tiled checks, the package checks, the
-# format and shell checks, the speech test's private speech-dispatcher and the clip test's
-# Pillow add.
+# format, clang-tidy, shell and Python checks, the speech test's private speech-dispatcher and
+# the clip test's Pillow add, and ccache, through which the test command builds its trees.
 developer=(
   clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils libglib2.0-bin imagemagick tiled
-  desktop-file-utils appstream lintian man-db clang-format shellcheck
+  desktop-file-utils appstream lintian man-db clang-format clang-tidy shellcheck flake8 ccache
   speech-dispatcher python3-pil
 )
 # What the browser build (emscripten) and its tests (Chromium, driven over its DevTools

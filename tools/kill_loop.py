@@ -144,7 +144,9 @@ def import_picture_case(loop, kills):
     def set_version(version):
         current[0] = version
 
-    args = lambda: ['import-picture', pngs[current[0]], 'grass1', assets, data]
+    def args():
+        return ['import-picture', pngs[current[0]], 'grass1', assets, data]
+
     versions = []
     # The source keeps the letters of the one before it: two rounds make both versions settle.
     for version in (0, 1, 0, 1):

@@ -49,6 +49,7 @@ build_game() {
   cmake --build "$build" -j"$(nproc)"
 }
 mkdir -p "$build"
+: >"$build_log"  # there before the progress line first reads it
 status=0
 build_game >"$build_log" 2>&1 </dev/null &
 builder=$!

@@ -14,20 +14,25 @@ out="$root/build-web"
 site="$out/site"
 log="$out/build.log"
 
-# The native asset tool (it draws the page's icons), then the page. GCC 12 warns of a memcpy
-# overlap inside std::string's operator+ that cannot happen (its -Wrestrict false positive at
-# -O3, GCC bug 105329), so the tool's optimised build leaves that one check off.
+# The native asset tool (it draws the page's icons), then the page. The tool is
+# GLIMMER_ASSETS_TOOL when given (the test command's, from its normal build), else built first
+# beside the page. GCC 12 warns of a memcpy overlap inside std::string's operator+ that cannot
+# happen (its -Wrestrict false positive at -O3, GCC bug 105329), so the tool's optimised build
+# leaves that one check off.
 build_page() {
   # Debian's emscripten runs on Debian's python and finds its node modules there.
   export EMSDK_PYTHON=/usr/bin/python3
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-  local tools="$out/native-tools" jobs=${GLIMMER_JOBS:-8}
-  cmake -S "$root" -B "$tools" -DCMAKE_BUILD_TYPE=Release -DGLIMMER_WITH_SDL=OFF \
-    -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF "-DCMAKE_CXX_FLAGS=-Wno-restrict"
-  cmake --build "$tools" -j"$jobs" --target glimmerbrand-assets
+  local tools="$out/native-tools" jobs=${GLIMMER_JOBS:-8} assets_tool=${GLIMMER_ASSETS_TOOL:-}
+  if [ -z "$assets_tool" ]; then
+    cmake -S "$root" -B "$tools" -DCMAKE_BUILD_TYPE=Release -DGLIMMER_WITH_SDL=OFF \
+      -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF "-DCMAKE_CXX_FLAGS=-Wno-restrict"
+    cmake --build "$tools" -j"$jobs" --target glimmerbrand-assets
+    assets_tool=$tools/glimmerbrand-assets
+  fi
   emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DGLIMMER_WITH_SDL=OFF \
     -DGLIMMER_TESTS=OFF -DGLIMMER_BENCH=OFF -DPython3_EXECUTABLE=/usr/bin/python3 \
-    "-DGLIMMER_ASSETS_TOOL=$tools/glimmerbrand-assets" "-DCMAKE_CXX_FLAGS=-msimd128"
+    "-DGLIMMER_ASSETS_TOOL=$assets_tool" "-DCMAKE_CXX_FLAGS=-msimd128"
   cmake --build "$out" -j"$jobs"
 }
 

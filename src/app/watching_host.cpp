@@ -23,7 +23,7 @@ WatchingHost::Control WatchingHost::ControlOf(const std::string& key) {
   return Control::TakeOver;
 }
 
-WatchingHost::WatchingHost(Host& real, std::vector<ScriptBatch> batches,
+WatchingHost::WatchingHost(Host& real, const std::vector<ScriptBatch>& batches,
                            std::function<void()> ranOut)
     : real_(real), ranOut_(std::move(ranOut)) {
   for (const ScriptBatch& batch : batches) {

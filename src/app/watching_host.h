@@ -21,7 +21,7 @@ class WatchingHost : public Host {
 
   // Watches `batches` on `real`, which must outlive this. `ranOut` is called once, when the
   // play's last key has been taken (the display then shows the play's last picture).
-  WatchingHost(Host& real, std::vector<ScriptBatch> batches, std::function<void()> ranOut);
+  WatchingHost(Host& real, const std::vector<ScriptBatch>& batches, std::function<void()> ranOut);
 
   // True until the play runs out or the player takes over.
   bool Watching() const { return watching_; }

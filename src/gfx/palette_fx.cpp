@@ -77,6 +77,7 @@ void StepTowards(const PaletteBuffer& target, bool rising) {
 // white. Only the low byte of n counts, read as signed, so a negative value makes no pass.
 void FadePasses(int16_t n, bool toWhite) {
   const int8_t passes = static_cast<int8_t>(n & 0xFF);
+  // NOLINTNEXTLINE(bugprone-signed-char-misuse): the count is the signed byte, as said above
   for (int k = passes; k >= 0; --k) {
     for (int i = 1; i < 256; ++i) {
       const Rgb now = GetPaletteEntry(i);

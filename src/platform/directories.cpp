@@ -55,7 +55,7 @@ const std::string& CurrentDirectory() {
   return gCurrentDirectory;
 }
 
-void SetStartDirectory(std::string path) {
+void SetStartDirectory(const std::string& path) {
   gStartDirectory = Normalised(PathFromUtf8(path));
   gCurrentDirectory = gStartDirectory;
   gDirectoriesSet = true;

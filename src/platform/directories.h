@@ -11,7 +11,7 @@
 // working directory when first asked.
 const std::string& CurrentDirectory();
 // Makes `path` the start directory and the current one, as if the program had started there.
-void SetStartDirectory(std::string path);
+void SetStartDirectory(const std::string& path);
 // Makes the host directory `path` (already looked up) the current directory.
 void EnterDirectory(std::string_view path);
 // The start directory current again, and no file found yet.

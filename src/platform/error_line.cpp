@@ -26,8 +26,8 @@ std::string LowerFirst(std::string_view message) {
 
 }  // namespace
 
-void FailWith(int16_t code, std::string what, const char* file, unsigned line) {
-  FatalErrorSaying(code, std::move(what), file, line);
+void FailWith(int16_t code, const std::string& what, const char* file, unsigned line) {
+  FatalErrorSaying(code, what, file, line);
 }
 
 FailurePlace::FailurePlace(std::function<std::string()> place)

@@ -10,8 +10,8 @@
 
 // Stops the program with FatalError(code), handing it `what` went wrong for the plain line; the
 // report names the caller's module and address.
-[[noreturn]] void FailWith(int16_t code, std::string what, const char* file = __builtin_FILE(),
-                           unsigned line = __builtin_LINE());
+[[noreturn]] void FailWith(int16_t code, const std::string& what,
+                           const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
 
 // While one lives, a failure is about the place it names ("maps/gwendor.map line 3"); the text
 // is only made when a failure needs it. Places nest; the innermost counts.

@@ -127,7 +127,7 @@ void FatalError(int16_t code, const char* file, unsigned line) {
   FatalErrorSaying(code, std::string(), file, line);
 }
 
-void FatalErrorSaying(int16_t code, std::string what, const char* file, unsigned line) {
+void FatalErrorSaying(int16_t code, const std::string& what, const char* file, unsigned line) {
   const int status = code >= 1 && code <= 255 ? code : 1;
   if (reporting) LeaveProgram(status);
   reporting = true;

@@ -19,6 +19,14 @@ FileRead Refusal(int error, std::string reason = "") {
   return result;
 }
 
+// What `info` says of a path that is no regular file, as a refusal.
+FileReadStatus NotRegular(const struct stat& info, FileRead& refusal) {
+  refusal = FileRead{};
+  refusal.status = FileReadStatus::NotRegular;
+  refusal.kind = FileKindOf(info.st_mode);
+  return refusal.status;
+}
+
 }  // namespace
 
 std::string FileKindOf(mode_t mode) {
@@ -61,20 +69,22 @@ std::string WriteIntoProblem(const std::string& path) {
 }
 
 FileReadStatus OpenRegularFile(const std::string& path, FileDescriptor& file, FileRead& refusal) {
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever. It has no
-  // effect on reading a regular file.
+  // A path that is plainly no regular file is refused without opening it: opening a FIFO, even
+  // without waiting, makes this a reader of it, which lets a writer waiting there go on to write
+  // into a pipe that is closed again at once, and what it wrote is lost to the reader it was for.
+  struct stat named {};
+  if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+    return NotRegular(named, refusal);
+  }
+  // O_NONBLOCK: a path swapped for a FIFO since would otherwise wait for a writer for ever. It
+  // has no effect on reading a regular file.
   FileDescriptor opened(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat info {};
   if (opened.get() < 0 || fstat(opened.get(), &info) != 0) {
     refusal = Refusal(errno);
     return refusal.status;
   }
-  if (!S_ISREG(info.st_mode)) {
-    refusal = FileRead{};
-    refusal.status = FileReadStatus::NotRegular;
-    refusal.kind = FileKindOf(info.st_mode);
-    return refusal.status;
-  }
+  if (!S_ISREG(info.st_mode)) return NotRegular(info, refusal);
   file = std::move(opened);
   return FileReadStatus::Read;
 }

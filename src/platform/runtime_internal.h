@@ -31,4 +31,5 @@ void ResetTiming();
 
 // program_end.cpp: FatalError, with what failed said in words (error_line.h's FailWith): the
 // plain line after the report gives `what`, or the message and the source line when it is empty.
-[[noreturn]] void FatalErrorSaying(int16_t code, std::string what, const char* file, unsigned line);
+[[noreturn]] void FatalErrorSaying(int16_t code, const std::string& what, const char* file,
+                                   unsigned line);

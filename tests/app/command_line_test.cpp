@@ -413,20 +413,22 @@ TEST(AssetsCommandLine, CommandsOptionsAndTheirProblems) {
   EXPECT_EQ(ReadPng(out).width, 16) << "--scale 2 drew the 8x8 point twice as large";
 }
 
-// tools/test.sh knows its two options and refuses anything else before it builds or runs a thing.
+// tools/test.sh knows its options and refuses anything else before it builds or runs a thing.
 TEST(TestCommandLine, HelpAndUnknownArguments) {
   const std::string script = std::string(GLIMMER_SOURCE_DIR) + "/tools/test.sh";
   const ChildRun help = RunChild(script, {"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("usage: tools/test.sh [--quick] [--help]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("usage: tools/test.sh [--quick] [--serial] [--help]\n", 0), 0u)
+      << help.out;
   EXPECT_EQ(help.err, "");
-  for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"--bogus"}, {"--quick", "stage"}}) {
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"--quick", "stage"}, {"--serial", "-j"}}) {
     const ChildRun run = RunChild(script, arguments);
     EXPECT_EQ(run.status, 2) << arguments.back();
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(FirstLine(run.err), "tools/test.sh: unknown argument '" + arguments.back() + "'");
-    EXPECT_NE(run.err.find("\nusage: tools/test.sh [--quick] [--help]\n"), std::string::npos);
+    EXPECT_NE(run.err.find("\nusage: tools/test.sh [--quick] [--serial] [--help]\n"),
+              std::string::npos);
   }
 }
 

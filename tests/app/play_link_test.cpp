@@ -76,8 +76,8 @@ TEST(PlayLink, AMalformedLinkIsOneSentence) {
        "the play link's data fingerprint is not 12 hex digits"},
       {"a character outside base64url", "#play=1.0123456789ab." + payload + "+",
        "the play link's play is not base64url text"},
-      {"padding", "#play=1.0123456789ab." + payload + "==",
-       "the play link's play is not base64url text"},
+      {"padding",
+       "#play=1.0123456789ab." + payload + "==", "the play link's play is not base64url text"},
       {"a length no bytes give", "#play=1.0123456789ab.AAAAA",
        "the play link's play is not base64url text"},
       {"an empty play", "#play=1.0123456789ab.",
@@ -134,8 +134,9 @@ TEST(PlayLink, TheRunnerPlaysALinkAsTheScriptItCameFrom) {
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err, "glimmerbrand-replay: this play was made on other data (fingerprint " +
-                             DataFingerprint(GLIMMER_DATA_DIR) + ") than the data here (fingerprint " +
-                             DataFingerprint(other) + "), so it would not replay the same game\n");
+                             DataFingerprint(GLIMMER_DATA_DIR) +
+                             ") than the data here (fingerprint " + DataFingerprint(other) +
+                             "), so it would not replay the same game\n");
   EXPECT_FALSE(std::filesystem::exists(dir + "/refused/final.png"));
   // A link is never a path: one that names no file is still read as a link.
   const ChildRun bad = RunChild(GLIMMER_REPLAY, {"--data", GLIMMER_DATA_DIR, "--out", dir,

@@ -59,7 +59,7 @@ def help_of(program, *words):
 def commands_of(help_text):
     """The commands the Subcommands section of a --help lists."""
     lines = help_text.split("Subcommands:", 1)[1].splitlines()
-    return [m.group(1) for m in (re.match(r"^  ([\w-]+)\s{2,}", l) for l in lines) if m]
+    return [m.group(1) for m in (re.match(r"^  ([\w-]+)\s{2,}", line) for line in lines) if m]
 
 
 def synopsis_options(words):
@@ -108,7 +108,7 @@ def compare(what, page_options, help_options, problems):
 def check_program(program, page, problems):
     name = os.path.basename(program)
     parts = sections(rendered(page))
-    synopsis = " ".join(l.strip() for l in parts.get("SYNOPSIS", []))
+    synopsis = " ".join(line.strip() for line in parts.get("SYNOPSIS", []))
     options, positionals, text = help_of(program)
     compare(f"{page}: OPTIONS", option_entries(page),
             options if "Subcommands:" not in text else

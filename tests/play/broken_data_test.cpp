@@ -165,7 +165,7 @@ TEST(BrokenData, EachFaultStopsTheGameWithItsMessage) {
 // Puts a FIFO, a link to /dev/zero or a directory where the data file `name` was. The game
 // opens nothing that is not a regular file, so none of them can block it or feed it for ever
 // (and PlayProcess kills a run that hangs all the same).
-std::function<void(const std::string&)> Replace(std::string name, std::string by) {
+std::function<void(const std::string&)> Replace(const std::string& name, const std::string& by) {
   return [name, by](const std::string& d) {
     const std::string path = d + "/" + name;
     fs::remove(path);

@@ -76,7 +76,8 @@ def main():
     fails_cleanly(args, "exits", ["status 3", "glimmer harness: this browser cannot start"],
                   chromium=fake_chromium(out))
     socket_parent = long_directory(os.path.join(out, "long-sockets"), 120)
-    fails_cleanly(args, "long_socket", ["Chromium exited", "Socket path too long"], socket_parent=socket_parent)
+    fails_cleanly(args, "long_socket", ["Chromium exited", "Socket path too long"],
+                  socket_parent=socket_parent)
     webtest.check(entries(socket_parent) == [], "socket scratch left under the long directory")
     print("ok: Chromium starts from a long scratch path; a failed start shows its standard error"
           " and leaves no scratch")

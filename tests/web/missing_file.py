@@ -26,7 +26,8 @@ def main():
         data = os.path.join(args.out, tag, "data")
         shutil.copytree(args.data, data)
         os.remove(os.path.join(data, missing))
-        status, stderr = webtest.run_replay(args, "x\n", data, os.path.join(args.out, tag, "runner"))
+        status, stderr = webtest.run_replay(args, "x\n", data,
+                                            os.path.join(args.out, tag, "runner"))
         report = stderr.splitlines()[0] if stderr else ""
         check(status != 0 and " in module " in report,
               "without %s the runner gave status %d and %r" % (missing, status, stderr))

@@ -75,7 +75,7 @@ def check_layout(page, name, width, height, insets, out):
           and picture[3] <= safe[3], "%s: the picture reaches into the insets" % name)
     print("ok: %s %dx%d, insets %s: %d controls inside the safe area, the smallest %.0f px" % (
         name, width, height, insets, len(controls),
-        min(min(r - l, b - t) for l, t, r, b in controls.values())))
+        min(min(right - left, bottom - top) for left, top, right, bottom in controls.values())))
 
 
 def hidden_while(page, during):

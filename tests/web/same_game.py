@@ -29,7 +29,8 @@ if (!window.shownFrames) {
 TAKE_FRAMES = """((wanted) => {
   const frames = !wanted ? [] : window.shownFrames.map((f) => {
     let s = '';
-    for (let i = 0; i < f.length; i += 8192) s += String.fromCharCode.apply(null, f.subarray(i, i + 8192));
+    for (let i = 0; i < f.length; i += 8192)
+      s += String.fromCharCode.apply(null, f.subarray(i, i + 8192));
     return btoa(s);
   });
   window.shownFrames = [];
@@ -144,7 +145,7 @@ def main():
     check(status == 0, "the runner ended with status %d: %s" % (status, stderr))
     shots = os.path.join(args.out, "shots")
     os.makedirs(shots)
-    compared, keys_before = [], None
+    compared = []
     with browser.Browser(args.site) as page:
         page.open()
         page.evaluate(RECORDER)

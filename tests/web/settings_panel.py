@@ -15,7 +15,8 @@ from webtest import check
 def click(page, selector):
     """A mouse click (a tap to the page's controls) at the middle of the element."""
     x, y = page.evaluate("(() => { const e = document.querySelector(%r);"
-                         " e.scrollIntoView({block: 'center'}); const r = e.getBoundingClientRect();"
+                         " e.scrollIntoView({block: 'center'});"
+                         " const r = e.getBoundingClientRect();"
                          " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % selector)
     for kind in ("mousePressed", "mouseReleased"):
         page.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
@@ -121,7 +122,8 @@ def scaling(page, out):
     click(page, "#settings-open")
     click(page, "input[value='square']")
     width, height = box(page)
-    check(abs(width / height - 1.6) < 0.01, "square pixels give a box of %.0fx%.0f" % (width, height))
+    check(abs(width / height - 1.6) < 0.01,
+          "square pixels give a box of %.0fx%.0f" % (width, height))
     click(page, "input[value='whole']")
     width, height = box(page)
     ratio = page.evaluate("window.devicePixelRatio")
@@ -132,7 +134,8 @@ def scaling(page, out):
     check(page.evaluate("document.body.classList.contains('pad-left')"), "left-handed is not set")
     page.evaluate("(() => { const s = document.querySelector('[name=pad-size]');"
                   " s.value = 'large'; s.dispatchEvent(new Event('change', {bubbles: true})); })()")
-    check(page.evaluate("document.body.classList.contains('pad-large')"), "the large pad is not set")
+    check(page.evaluate("document.body.classList.contains('pad-large')"),
+          "the large pad is not set")
     click(page, "#settings-defaults")
     check(page.text("settings-keys-right") == "Right, Keypad 6", "Defaults kept D for right")
     check(not page.evaluate("document.body.classList.contains('pad-left')"),

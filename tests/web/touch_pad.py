@@ -175,10 +175,10 @@ def hash_replays(args, page, out):
     run = subprocess.run([args.replay, "--hash", "--data", args.data, "--out",
                           os.path.join(out, "replayed"), path], capture_output=True,
                          text=True, timeout=120)
-    replayed = [l for l in run.stdout.splitlines() if l.startswith("frame hash: ")]
+    replayed = [line for line in run.stdout.splitlines() if line.startswith("frame hash: ")]
     check(run.returncode == 0 and replayed == [shown],
-          "the page shows %r; the runner replays to %r (status %d)" % (shown, replayed,
-                                                                      run.returncode))
+          "the page shows %r; the runner replays to %r (status %d)"
+          % (shown, replayed, run.returncode))
     return shown
 
 
@@ -235,7 +235,8 @@ def touch_hold(args, out):
         fingers.tap(2, centre(page, button("A")))
         time.sleep(0.3)
         fingers.end(1)
-        keys = [l.split()[1] for l in recording(page).splitlines() if l.startswith("idle:")]
+        keys = [line.split()[1] for line in recording(page).splitlines()
+                if line.startswith("idle:")]
         check("up" in keys and keys.index("up") > keys.index("right"),
               "sliding from Right to Up did not turn: %s" % keys)
         check("space" in keys, "A tapped while a direction was held did not reach the game")

@@ -81,7 +81,7 @@ struct DocFree {
 };
 using XmlDoc = std::unique_ptr<xmlDoc, DocFree>;
 
-std::string ParseProblem(const xmlParserCtxtPtr context) {
+std::string ParseProblem(xmlParserCtxtPtr context) {
   const xmlError* error = xmlCtxtGetLastError(context);
   if (!error || !error->message) {
     return "";

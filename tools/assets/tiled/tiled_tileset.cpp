@@ -14,8 +14,6 @@
 #include "kit/tool_error.h"
 #include "kit/tool_runtime.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int kStyles[] = {0, 1, 3};

@@ -194,7 +194,7 @@ TEST(FolderLock, TwoWritersStartedTogetherNeverSpoilEachOthersFiles) {
       fs::remove(tree.assets + "/maps/town1.txt");
       auto first = std::async(std::launch::async, RunAssetsTool, (tree.*pair.first)(), "");
       auto second = std::async(std::launch::async, RunAssetsTool, (tree.*pair.second)(), "");
-      for (ToolRun run : {first.get(), second.get()}) {
+      for (const ToolRun& run : {first.get(), second.get()}) {
         const bool held = run.output.find(": held by another build") != std::string::npos;
         if (pair.bothRun || !held) {
           EXPECT_EQ(run.status, 0) << run.output;
