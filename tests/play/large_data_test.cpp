@@ -2,7 +2,9 @@
 // text reader keeps one block of a file and the field it is taking, so its memory does not grow
 // with the file; a string the game keeps costs its own length; a string the memory cannot hold
 // ends in the numbered "Out of memory" report. The big files are sparse where the fault allows
-// (they cost no disk) and go with their scratch copy of the data.
+// (they cost no disk) and go with their scratch copy of the data. They are sized to be read in
+// seconds even in the sanitizer build on a busy machine, yet each is more than the bound above
+// the runner's own peak, so a reader that kept what it read would fail.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,17 +44,17 @@ struct LargeCase {
 };
 
 const LargeCase kLargeCases[] = {
-    {"a 1 GiB sparse font: one block at a time, never the file",
+    {"a 256 MiB sparse font: one block at a time, never the file",
      [](const std::string& data) {
        fs::resize_file(data + "/fontdata.dat", 0);
-       fs::resize_file(data + "/fontdata.dat", size_t{1} << 30);
+       fs::resize_file(data + "/fontdata.dat", size_t{256} << 20);
      },
      62, "Input past end of file in module READ_FIE at address AFFC:",
      "glimmerbrand: fontdata.dat line 1: the file ends here, with fields still to read", 64 * kMiB},
-    {"a map declaring 10000 by 10000 cells, then 512 MiB of nothing",
+    {"a map declaring 10000 by 10000 cells, then 128 MiB of nothing",
      [](const std::string& data) {
        WriteWholeFile(data + "/maps/gwendor.map", "1\r\n32,24\r\n10000,10000\r\n");
-       fs::resize_file(data + "/maps/gwendor.map", size_t{512} << 20);
+       fs::resize_file(data + "/maps/gwendor.map", size_t{128} << 20);
      },
      62, "Input past end of file in module READ_FIE at address AFFC:",
      "glimmerbrand: maps/gwendor.map line 4: the file ends here, with fields still to read",
