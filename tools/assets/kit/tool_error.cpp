@@ -1,6 +1,7 @@
 // The asset tool's two ways of stopping with a message, and the form every message takes.
 #include "kit/tool_error.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,17 @@ std::string ShownMessage(const std::string& what) {
   for (auto it = names.rbegin(); it != names.rend(); ++it) {
     ReplaceAll(text, it->first, it->second);
   }
-  // Escaping twice changes nothing: an escaped message holds printable bytes only.
-  return EscapeNonPrintable(text);
+  // Escaping twice changes nothing: an escaped message holds printable bytes only. The mark
+  // after a quote cut short ("…", as ShownInput leaves it) is kept as it is.
+  constexpr std::string_view kCutMark = "\u2026";
+  std::string shown;
+  size_t from = 0;
+  for (size_t at = text.find(kCutMark); at != std::string::npos;
+       from = at + kCutMark.size(), at = text.find(kCutMark, from)) {
+    shown += EscapeNonPrintable(std::string_view(text).substr(from, at - from));
+    shown += kCutMark;
+  }
+  return shown + EscapeNonPrintable(std::string_view(text).substr(from));
 }
 
 ShownAs::ShownAs(std::string staged, std::string user) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/error_line.h"
 #include "tiled/tiled_source.h"
 #include "tiled/tiled_tileset.h"
 
@@ -16,13 +17,10 @@ using Kind = TiledValue::Kind;
 // Tiled keeps the flips and rotation of a placed tile in the top four bits of its number.
 constexpr int64_t kFlipBits = 0xF0000000, kMaxGid = 0xFFFFFFFF, kMaxTileId = 0x0FFFFFFF;
 constexpr int kCellSize = 16, kMaxSide = 60;
-// A quoted value is cut to this many bytes: a message is one line, whatever the file holds.
-constexpr size_t kShownBytes = 40;
-
-// The value as a message quotes it: text in quotes, a JSON value as written.
+// The value as a message quotes it: text in quotes, a JSON value as written, cut short as every
+// quoted input is (a message is one line, whatever the file holds).
 std::string Shown(const TiledValue& value) {
-  std::string text =
-      value.text.size() > kShownBytes ? value.text.substr(0, kShownBytes) + "..." : value.text;
+  std::string text = ShownInput(value.text);
   bool quoted = value.kind == Kind::kText || value.kind == Kind::kString;
   return quoted ? "\"" + text + "\"" : text;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/error_line.h"
 #include "tiled/tiled_source.h"
 
 namespace {
@@ -92,11 +93,8 @@ std::string ParseProblem(xmlParserCtxtPtr context) {
     message.pop_back();
   }
   // libxml2 quotes names from the file, which may be of any length.
-  constexpr size_t kShownBytes = 100;
-  if (message.size() > kShownBytes) {
-    message = message.substr(0, kShownBytes) + "...";
-  }
-  return " (line " + std::to_string(error->line) + ": " + message + ")";
+  constexpr size_t kShownChars = 100;
+  return " (line " + std::to_string(error->line) + ": " + ShownInput(message, kShownChars) + ")";
 }
 
 XmlDoc ParseXml(const std::string& path) {

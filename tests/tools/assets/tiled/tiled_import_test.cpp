@@ -374,8 +374,8 @@ TEST(TiledImport, RefusesWhatTheGameCannotTakeInBothFormats) {
       {"a gid past any double", kTmjOnly, [](SmallMap& m) { m.cells[0] = "1e400"; }, "",
        "not a JSON file the tool can read (a number too large for any type)"},
       {"a 100 KB cell, quoted short", kTmxOnly, [&](SmallMap& m) { m.cells[0] = hugeCell; },
-       "cell x 0, y 0 (the game's column 1, row 1) is \"" + hugeCell.substr(0, 40) +
-           "...\"; it must be"},
+       "cell x 0, y 0 (the game's column 1, row 1) is \"" + hugeCell.substr(0, 60) +
+           "\u2026\"; it must be"},
       {"a tile code of 40000", kBoth, [](SmallMap& m) { m.code1 = "40000"; },
        "the code of tile 1 of the tileset is \"40000\"; it must be -32768..32767",
        "the code of tile 1 of the tileset is 40000; it must be -32768..32767", true},
