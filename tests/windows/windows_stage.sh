@@ -56,10 +56,17 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/glimmer-windows-XXXXXX")
 server=""
 cleanup() {
   [ -z "$server" ] || kill "$server" 2>/dev/null
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+  if [ -n "${WINEPREFIX:-}" ]; then
+    wineserver -k 2>/dev/null
+    timeout 30 wineserver -w 2>/dev/null
+  fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+# Wine makes folders of its own in TMPDIR (wine-XXXXXX) and leaves some behind: it gets one
+# inside the stage's scratch, which goes with it once the wine server has ended.
+mkdir -p "$scratch/tmp"
+export TMPDIR=$scratch/tmp
 
 # Wine in a prefix of the build's own (made once, kept for the next run), without its debug
 # output, with a virtual X server: wine wants one even for a console program.
