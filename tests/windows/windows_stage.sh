@@ -38,6 +38,23 @@ ok() { echo "ok: $*"; passed=$((passed + 1)); }
 bad() { echo "FAILED: $*"; failed=$((failed + 1)); }
 seconds() { echo "$((SECONDS - $1)) s"; }
 
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/glimmer-windows-XXXXXX")
+server=""
+cleanup() {
+  [ -z "$server" ] || kill "$server" 2>/dev/null
+  if [ -n "${WINEPREFIX:-}" ]; then
+    wineserver -k 2>/dev/null
+    timeout 30 wineserver -w 2>/dev/null
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+# Wine makes folders of its own in TMPDIR (wine-XXXXXX) and leaves some behind, from the build's
+# icon step on: everything from here gets a TMPDIR inside the stage's scratch, which goes with it
+# once the wine server has ended.
+mkdir -p "$scratch/tmp"
+export TMPDIR=$scratch/tmp
+
 started=$SECONDS
 "$root/tools/windows.sh" tests || { echo "windows: tools/windows.sh failed"; exit 1; }
 echo "windows: the Windows build took $(seconds "$started")"
@@ -52,21 +69,6 @@ echo "windows: the native runner and asset tool took $(seconds "$step")"
 linux_replay=$native/glimmerbrand-replay
 linux_assets=$native/glimmerbrand-assets
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/glimmer-windows-XXXXXX")
-server=""
-cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null
-  if [ -n "${WINEPREFIX:-}" ]; then
-    wineserver -k 2>/dev/null
-    timeout 30 wineserver -w 2>/dev/null
-  fi
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-# Wine makes folders of its own in TMPDIR (wine-XXXXXX) and leaves some behind: it gets one
-# inside the stage's scratch, which goes with it once the wine server has ended.
-mkdir -p "$scratch/tmp"
-export TMPDIR=$scratch/tmp
 
 # Wine in a prefix of the build's own (made once, kept for the next run), without its debug
 # output, with a virtual X server: wine wants one even for a console program.
