@@ -6,7 +6,6 @@
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/read_field.h"
-#include "platform/runtime.h"
 
 namespace {
 

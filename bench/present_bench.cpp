@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
+#include "platform/display_types.h"
 #include "platform/kit/picture_shape.h"
 #include "platform/kit/steady_clock.h"
-#include "platform/runtime.h"
+#include "platform/palette.h"
+#include "platform/program_end.h"
+#include "platform/runtime_reset.h"
 #include "platform/sdl/sdl_host.h"
 
 namespace {

@@ -11,8 +11,11 @@
 #include "gfx/primitives.h"
 #include "gfx/tiles.h"
 #include "platform/directories.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
 #include "platform/headless/headless_host.h"
-#include "platform/runtime.h"
+#include "platform/program_end.h"
+#include "platform/runtime_reset.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include "game/view.h"
 #include "gfx/tiles.h"
 #include "platform/directories.h"
-#include "platform/runtime.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/program_end.h"
 #include "platform/web/web_host.h"
 
 namespace {

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <span>
 
-#include "platform/runtime.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "platform/runtime.h"
+#include "platform/keyboard.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/map.h"
 #include "game/view.h"
 #include "platform/announce.h"
-#include "platform/runtime.h"
+#include "platform/timing.h"
 
 namespace {
 

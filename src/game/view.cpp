@@ -12,6 +12,8 @@
 #include "game/tile_table.h"
 #include "gfx/primitives.h"
 #include "gfx/tiles.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/runtime.h"
+#include "platform/display_types.h"
 
 inline Frame BackBuffer{};
 

@@ -2,10 +2,10 @@
 #include "gfx/icon.h"
 
 #include "gfx/image.h"
+#include "platform/display_types.h"
 #include "platform/dump_format.h"
 #include "platform/game_paths.h"
 #include "platform/regular_file.h"
-#include "platform/runtime.h"
 
 namespace {
 

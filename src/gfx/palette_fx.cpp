@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/display_types.h"
 #include "platform/files.h"
-#include "platform/runtime.h"
+#include "platform/palette.h"
+#include "platform/timing.h"
 
 namespace {
 

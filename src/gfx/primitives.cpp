@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "gfx/image.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/timing.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/runtime.h"
+#include "platform/display_types.h"
 
 // Draws an Image with colour 0 see-through, clipped to the frame; bytes past the end of `image`
 // read as 0, so a picture whose size fields overstate it stops where its data stop.

@@ -4,7 +4,6 @@
 #include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/game_paths.h"
-#include "platform/runtime.h"
 
 namespace {
 

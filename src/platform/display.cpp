@@ -1,10 +1,12 @@
 // The display modes, the two pictures, and the clipped line and box drawing and picture copy
 // that the interface layer draws with.
+#include "platform/display.h"
+
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/display_types.h"
 #include "platform/error_line.h"
-#include "platform/runtime.h"
 #include "platform/runtime_internal.h"
 
 Frame Screen{};

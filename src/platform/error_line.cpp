@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/runtime.h"
+#include "platform/program_end.h"
 #include "platform/runtime_internal.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "platform/file_channels.h"
 #include "platform/game_paths.h"
 #include "platform/regular_file.h"
-#include "platform/runtime.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 #include "platform/directories.h"
 #include "platform/error_line.h"
-#include "platform/runtime.h"
 #include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;

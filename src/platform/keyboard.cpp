@@ -1,9 +1,10 @@
 // The keyboard: key strings queued by the host in the order pressed, read one at a time.
+#include "platform/keyboard.h"
+
 #include <deque>
 #include <utility>
 
 #include "platform/host.h"
-#include "platform/runtime.h"
 #include "platform/runtime_internal.h"
 
 namespace {

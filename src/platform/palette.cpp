@@ -1,10 +1,13 @@
 // The display palette: the standard default table of the 320x200, 256-colour mode, and the
 // entries the game sets. Components are kept to their low 6 bits, as the display keeps them.
+#include "platform/palette.h"
+
 #include <array>
 
+#include "platform/display_types.h"
 #include "platform/error_line.h"
-#include "platform/runtime.h"
 #include "platform/runtime_internal.h"
+#include "platform/timing.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 // The two ways the program ends: EndProgram after the credits, FatalError with a numbered
 // runtime error report. Both unwind to main by throwing ProgramExit.
+#include "platform/program_end.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -10,8 +12,9 @@
 #include "platform/error_line.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "platform/runtime.h"
+#include "platform/keyboard.h"
 #include "platform/runtime_internal.h"
+#include "platform/text_output.h"
 
 namespace {
 

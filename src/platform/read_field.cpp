@@ -10,7 +10,6 @@
 #include "platform/error_line.h"
 #include "platform/file_channels.h"
 #include "platform/number_field.h"
-#include "platform/runtime.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/runtime.h"
+#include "platform/display_types.h"
 
 // palette.cpp: all 256 entries back to the default table (a display write).
 void LoadDefaultPalette();

@@ -1,12 +1,15 @@
 // Text in the display's built-in character shapes: a 40x25 grid of 8x8 cells in the graphics
 // mode, 80x25 of 8x14 in the message mode, and 80 columns of plain text on the start-up console.
+#include "platform/text_output.h"
+
 #include <algorithm>
 #include <cstring>
 
+#include "platform/display.h"
+#include "platform/display_types.h"
 #include "platform/error_line.h"
 #include "platform/host.h"
 #include "platform/rom_font_data.h"
-#include "platform/runtime.h"
 #include "platform/runtime_internal.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // Timing on the host's monotonic clock: the 70 Hz display refresh with its vertical retrace,
 // the 12 ms pause of the 1193182/2048 Hz timer, and the bell. All arithmetic is in whole
 // nanoseconds, so long runs do not drift.
+#include "platform/timing.h"
+
 #include "platform/host.h"
-#include "platform/runtime.h"
 #include "platform/runtime_internal.h"
 
 namespace {

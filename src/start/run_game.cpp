@@ -4,7 +4,7 @@
 #include <new>
 
 #include "platform/error_line.h"
-#include "platform/runtime.h"
+#include "platform/program_end.h"
 #include "start/startup.h"
 
 namespace {

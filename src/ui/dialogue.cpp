@@ -13,7 +13,6 @@
 #include "platform/announce.h"
 #include "platform/files.h"
 #include "platform/read_field.h"
-#include "platform/runtime.h"
 #include "ui/messages.h"
 #include "ui/shop.h"
 #include "ui/windows.h"

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display.h"
+#include "platform/display_types.h"
 #include "platform/files.h"
 #include "platform/read_field.h"
-#include "platform/runtime.h"
+#include "platform/text_output.h"
 #include "ui/font_error.h"
 
 namespace {

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "platform/announce.h"
-#include "platform/runtime.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/text_output.h"
+#include "platform/timing.h"
 #include "ui/font.h"
 #include "ui/windows.h"
 

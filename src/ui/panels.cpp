@@ -9,8 +9,9 @@
 
 #include "game/game_state.h"
 #include "gfx/image.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
 #include "platform/read_field.h"
-#include "platform/runtime.h"
 #include "ui/font.h"
 #include "ui/status.h"
 #include "ui/windows.h"

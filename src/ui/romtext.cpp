@@ -2,7 +2,9 @@
 // down the glyph rows, and the same with a drop shadow.
 #include "ui/romtext.h"
 
-#include "platform/runtime.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/text_output.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "platform/announce.h"
-#include "platform/runtime.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/program_end.h"
 #include "ui/font.h"
 #include "ui/windows.h"
 

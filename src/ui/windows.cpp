@@ -5,7 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/runtime.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/timing.h"
 #include "ui/font.h"
 
 void DrawFramedBox(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

@@ -12,7 +12,9 @@
 
 #include "app/runner/replay.h"
 #include "app/sha256.h"
-#include "platform/runtime.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "app/runner/replay.h"
 #include "app/window/recording_file.h"
 #include "app/window/window_recording.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
-#include "platform/runtime.h"
 #include "support/test_support.h"
 
 namespace {

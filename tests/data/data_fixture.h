@@ -13,7 +13,8 @@
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
-#include "platform/runtime.h"
+#include "platform/program_end.h"
+#include "platform/text_output.h"
 #include "start/startup.h"
 #include "support/test_support.h"
 

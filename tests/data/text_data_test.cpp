@@ -5,6 +5,7 @@
 
 #include "data_fixture.h"
 #include "platform/files.h"
+#include "platform/program_end.h"
 #include "platform/read_field.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"

@@ -10,6 +10,8 @@
 #include "game/view.h"
 #include "gfx/tiles.h"
 #include "gfx/world_fixture.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
 
 // Picture i of the load order is colour kPictureColour + i, so every picture is told apart on
 // the screen.

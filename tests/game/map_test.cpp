@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game_fixture.h"
+#include "platform/runtime_reset.h"
 
 namespace {
 

@@ -5,7 +5,11 @@
 
 #include "game/movement.h"
 #include "game_fixture.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
+#include "platform/timing.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include "game/tile_table.h"
 #include "game_fixture.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
 
 namespace {
 

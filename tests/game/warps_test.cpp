@@ -6,6 +6,10 @@
 
 #include "game/warps.h"
 #include "game_fixture.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
+#include "platform/timing.h"
 
 namespace {
 

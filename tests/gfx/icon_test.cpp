@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/icon.h"
+#include "platform/display_types.h"
 #include "world_fixture.h"
 
 namespace {

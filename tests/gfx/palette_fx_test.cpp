@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "gfx/palette_fx.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
+#include "platform/timing.h"
 #include "world_fixture.h"
 
 namespace {

@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "gfx/primitives.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
+#include "platform/runtime_reset.h"
+#include "platform/text_output.h"
+#include "platform/timing.h"
 #include "world_fixture.h"
 
 namespace {

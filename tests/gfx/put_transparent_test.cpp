@@ -5,6 +5,7 @@
 
 #include "gfx/image.h"
 #include "gfx/primitives.h"
+#include "platform/display_types.h"
 #include "world_fixture.h"
 
 namespace {

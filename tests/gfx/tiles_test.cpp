@@ -6,6 +6,10 @@
 
 #include "gfx/palette_fx.h"
 #include "gfx/tiles.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
+#include "platform/runtime_reset.h"
 #include "world_fixture.h"
 
 namespace {

@@ -14,7 +14,8 @@
 #include "gfx/tiles.h"
 #include "platform/directories.h"
 #include "platform/headless/headless_host.h"
-#include "platform/runtime.h"
+#include "platform/program_end.h"
+#include "platform/runtime_reset.h"
 #include "support/test_support.h"
 
 // The bytes of a memory-dump file holding `data`.

@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "platform/announce.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/program_end.h"
 #include "platform/runtime_fixture.h"
+#include "platform/text_output.h"
+#include "platform/timing.h"
 
 namespace {
 

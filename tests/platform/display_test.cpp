@@ -3,7 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
 #include "platform/runtime_fixture.h"
+#include "platform/runtime_reset.h"
+#include "platform/text_output.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/directories.h"
-#include "platform/runtime.h"
+#include "platform/runtime_reset.h"
 #include "support/test_support.h"
 
 class FileServicesTest : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/game_paths.h"
 #include "platform/read_field.h"
+#include "platform/runtime_reset.h"
 
 namespace fs = std::filesystem;
 

@@ -2,8 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/runtime_fixture.h"
+#include "platform/timing.h"
 
 using namespace std::string_literals;
 

@@ -3,11 +3,16 @@
 #include <string>
 
 #include "platform/directories.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
 #include "platform/error_line.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
-#include "platform/runtime.h"
+#include "platform/program_end.h"
 #include "platform/runtime_fixture.h"
+#include "platform/runtime_reset.h"
+#include "platform/text_output.h"
 #include "support/test_support.h"
 
 using namespace std::string_literals;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
-#include "platform/runtime.h"
+#include "platform/runtime_reset.h"
 #include "support/test_support.h"
 
 class RuntimeTest : public ::testing::Test {

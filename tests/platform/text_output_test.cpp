@@ -1,8 +1,12 @@
 // Text in the built-in character shapes: cells, wrapping, scrolling, the console and colours.
 #include <string>
 
+#include "platform/display.h"
+#include "platform/display_types.h"
 #include "platform/rom_font_data.h"
 #include "platform/runtime_fixture.h"
+#include "platform/runtime_reset.h"
+#include "platform/text_output.h"
 
 namespace {
 

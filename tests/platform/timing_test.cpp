@@ -1,5 +1,10 @@
 // The 70 Hz retrace emulation and the timer pause, on the headless host's virtual clock.
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
 #include "platform/runtime_fixture.h"
+#include "platform/runtime_reset.h"
+#include "platform/timing.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <queue>
 #include <sstream>
 
+#include "platform/display_types.h"
 #include "platform/kit/screen_colour.h"
-#include "platform/runtime.h"
 
 std::string DataPath(std::string_view name, const std::string& dataDir) {
   std::string path = dataDir + "/" + std::string(name);

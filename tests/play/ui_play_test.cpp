@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_types.h"
+#include "platform/palette.h"
 #include "platform/rom_font_data.h"
-#include "platform/runtime.h"
 #include "play/play_data.h"
 #include "play/play_support.h"
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/program_end.h"
 
 namespace fs = std::filesystem;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/movement.h"
+#include "platform/program_end.h"
 #include "ui/dialogue.h"
 #include "ui/font.h"
 #include "ui/menu.h"

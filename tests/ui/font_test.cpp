@@ -4,6 +4,11 @@
 #include <string>
 
 #include "platform/directories.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
+#include "platform/program_end.h"
+#include "platform/text_output.h"
 #include "support/test_support.h"
 #include "ui/font_error.h"
 #include "ui_fixture.h"

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "game/view.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
 #include "ui/menu.h"
 #include "ui_fixture.h"
 

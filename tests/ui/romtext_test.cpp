@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/text_output.h"
 #include "ui/romtext.h"
 #include "ui_fixture.h"
 

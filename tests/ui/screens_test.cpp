@@ -4,6 +4,11 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
+#include "platform/program_end.h"
+#include "platform/text_output.h"
 #include "ui/panels.h"
 #include "ui/title_credits.h"
 #include "ui_fixture.h"

@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "game/view.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/program_end.h"
+#include "platform/text_output.h"
 #include "ui/shop.h"
 #include "ui/status.h"
 #include "ui_fixture.h"

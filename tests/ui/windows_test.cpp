@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/view.h"
+#include "platform/display.h"
 #include "ui/messages.h"
 #include "ui/windows.h"
 #include "ui_fixture.h"

@@ -19,8 +19,8 @@
 #include "app/play_recorder.h"
 #include "app/watching_host.h"
 #include "platform/directories.h"
+#include "platform/keyboard.h"
 #include "platform/kit/text_lines.h"
-#include "platform/runtime.h"
 #include "platform/web/web_host.h"
 #include "start/run_game.h"
 

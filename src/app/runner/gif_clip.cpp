@@ -16,6 +16,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
 #include "platform/regular_file.h"
 
 namespace {

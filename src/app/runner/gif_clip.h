@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/display_types.h"
 
 // Which palette a play shows longest in the graphics mode: the clip's screen colour table, so
 // that only the frames in other palettes (fades) need a table of their own.

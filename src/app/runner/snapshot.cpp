@@ -10,9 +10,13 @@
 #include <vector>
 
 #include "game/game_state.h"
+#include "platform/display.h"
+#include "platform/display_types.h"
 #include "platform/headless/headless_host.h"
 #include "platform/kit/png_file.h"
-#include "platform/runtime.h"
+#include "platform/palette.h"
+#include "platform/text_output.h"
+#include "platform/timing.h"
 #include "platform/utf8_path.h"
 
 namespace {

@@ -21,7 +21,6 @@
 #include "app/window/window_settings.h"
 #include "gfx/icon.h"
 #include "platform/error_line.h"
-#include "platform/runtime.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/utf8_path.h"

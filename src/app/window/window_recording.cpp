@@ -8,7 +8,7 @@
 #include "app/command_line.h"
 #include "app/data_fingerprint.h"
 #include "platform/error_line.h"
-#include "platform/runtime.h"
+#include "platform/keyboard.h"
 
 WindowRecording::WindowRecording(const std::string& path)
     : file_(path), shownPath_(EscapeNonPrintable(path)) {}

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/runtime.h"
+#include "platform/display_types.h"
 
 constexpr uint32_t PackRgb(const Rgb& c) {
   return uint32_t{Widen6To8(c.r)} << 16 | uint32_t{Widen6To8(c.g)} << 8 | Widen6To8(c.b);

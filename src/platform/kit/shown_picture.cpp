@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
+
 ActivePicture PictureOfActiveMode() {
   switch (ActiveMode()) {
     case DisplayMode::Graphics: return {Screen.data(), kFrameWidth, kFrameHeight, 0xFF, 256};

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/display_types.h"
 
 // The picture of the active display mode as the screen takes it: its pixels, size, and the mask
 // of its colours (the message mode has 16). No pixels in the console mode.

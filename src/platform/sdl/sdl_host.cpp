@@ -13,8 +13,12 @@
 #include <thread>
 #include <utility>
 
+#include "platform/display.h"
+#include "platform/display_types.h"
 #include "platform/error_line.h"
 #include "platform/kit/steady_clock.h"
+#include "platform/palette.h"
+#include "platform/program_end.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_interrupt.h"
 #include "platform/sdl/sdl_screenshot.h"

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/runtime.h"
 #include "platform/sdl/sdl_bell.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_speech.h"

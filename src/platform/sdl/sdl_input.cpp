@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/runtime.h"
+#include "platform/keyboard.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/settings.h"
 

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "platform/display_types.h"
 #include "platform/kit/steady_clock.h"
 #include "platform/sdl/sdl_picture_box.h"
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/display_types.h"
 #include "platform/kit/shown_picture.h"
 #include "platform/sdl/sdl_picture_box.h"
 #include "platform/sdl/sdl_present.h"

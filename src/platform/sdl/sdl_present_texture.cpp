@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/display_types.h"
 #include "platform/kit/picture_shape.h"
 #include "platform/kit/screen_colour.h"
 #include "platform/kit/steady_clock.h"

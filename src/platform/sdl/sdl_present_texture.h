@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/display_types.h"
 #include "platform/kit/shown_picture.h"
 #include "platform/sdl/sdl_picture_box.h"
 #include "platform/sdl/sdl_present.h"

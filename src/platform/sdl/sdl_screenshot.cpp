@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/display_types.h"
 #include "platform/error_line.h"
 #include "platform/kit/png_file.h"
 #include "platform/kit/screen_colour.h"

@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/keyboard.h"
 #include "platform/keys.h"
-#include "platform/runtime.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/display_types.h"
 #include "platform/kit/picture_shape.h"
 #include "platform/sdl/sdl_desktop.h"
 #include "platform/sdl/sdl_picture_box.h"

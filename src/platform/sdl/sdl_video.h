@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display_types.h"
 #include "platform/kit/shown_picture.h"
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_present_surface.h"

@@ -7,8 +7,8 @@
 #include <climits>
 #include <string>
 
+#include "platform/display_types.h"
 #include "platform/rom_font_data.h"
-#include "platform/runtime.h"
 
 namespace {
 

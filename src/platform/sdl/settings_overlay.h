@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/display_types.h"
 #include "platform/kit/shown_picture.h"
 #include "platform/sdl/settings_screen.h"
 

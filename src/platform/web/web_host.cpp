@@ -16,6 +16,9 @@
 #include <string>
 #include <utility>
 
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/keyboard.h"
 #include "platform/kit/screen_colour.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_pad.h"

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display_types.h"
 #include "platform/host.h"
 #include "platform/kit/key_repeat.h"
 #include "platform/kit/shown_picture.h"
-#include "platform/runtime.h"
 
 class WebHost : public Host {
  public:

@@ -1,7 +1,10 @@
 // What the hosts keep of the picture they show: a change of mode, palette or any pixel is seen,
 // and only the band of rows that changed is sent again.
+#include "platform/display.h"
+#include "platform/display_types.h"
 #include "platform/kit/screen_colour.h"
 #include "platform/kit/shown_picture.h"
+#include "platform/palette.h"
 #include "platform/runtime_fixture.h"
 
 namespace {

@@ -12,10 +12,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display.h"
+#include "platform/display_types.h"
+#include "platform/keyboard.h"
 #include "platform/keys.h"
 #include "platform/kit/key_repeat.h"
 #include "platform/kit/screen_colour.h"
-#include "platform/runtime.h"
+#include "platform/palette.h"
+#include "platform/runtime_reset.h"
 #include "platform/sdl/sdl_host.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_pictures_folder.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/display_types.h"
 #include "platform/sdl/sdl_bindings.h"
 #include "platform/sdl/settings_overlay.h"
 #include "platform/sdl/settings_screen.h"

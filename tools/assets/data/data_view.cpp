@@ -8,9 +8,9 @@
 #include "gfx/tiles.h"
 #include "kit/tool_error.h"
 #include "kit/tool_runtime.h"
+#include "platform/display_types.h"
 #include "platform/files.h"
 #include "platform/kit/screen_colour.h"
-#include "platform/runtime.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include "platform/directories.h"
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
-#include "platform/runtime.h"
+#include "platform/program_end.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include "kit/source_text.h"
 #include "kit/tool_error.h"
+#include "platform/display_types.h"
+#include "platform/palette.h"
 
 namespace {
 

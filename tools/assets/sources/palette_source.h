@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/display_types.h"
 
 struct PaletteSource {
   std::array<Rgb, 256> colours{};

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/keyboard.h"
 #include "platform/keys.h"
-#include "platform/runtime.h"
 #include "platform/sdl/sdl_terminal.h"
 #include "platform/windows/windows_text.h"
 

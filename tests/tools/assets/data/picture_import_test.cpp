@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/display_types.h"
 #include "platform/kit/screen_colour.h"
 #include "support/test_pictures.h"
 #include "support/test_support.h"
