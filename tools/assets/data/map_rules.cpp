@@ -134,7 +134,8 @@ void CheckPictures(const std::map<std::string, KnownMap>& maps, const fs::path& 
 }  // namespace
 
 void CheckMapRules(const std::string& assetsDir, const std::string& dataDir) {
-  std::map<std::string, KnownMap> maps = KnownMaps(PathFromUtf8(assetsDir), PathFromUtf8(dataDir));
+  const fs::path assets = PathFromUtf8(assetsDir), data = PathFromUtf8(dataDir);
+  std::map<std::string, KnownMap> maps = KnownMaps(assets, data);
   CheckArrivals(maps);
-  CheckPictures(maps, assetsDir, dataDir);
+  CheckPictures(maps, assets, data);
 }
