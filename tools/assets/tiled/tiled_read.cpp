@@ -9,8 +9,6 @@
 #include "tiled/tiled_map.h"
 #include "tiled/tiled_source.h"
 
-namespace fs = std::filesystem;
-
 void RefuseTiled(const std::string& path, const std::string& why) { SourceError(path, 0, why); }
 
 std::string ReadTiledFile(const std::string& path) {
