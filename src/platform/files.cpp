@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
+#include <fstream>
 #include <optional>
 
 #include "platform/directories.h"
@@ -16,6 +15,7 @@
 #include "platform/file_channels.h"
 #include "platform/game_paths.h"
 #include "platform/regular_file.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -24,11 +24,6 @@ constexpr char kEndOfFileMark = 26;  // Ctrl-Z: a text file ends here whatever f
 std::optional<InputChannel> gChannels[kLastChannel + 1];
 
 bool ValidChannel(int16_t channel) { return channel >= kFirstChannel && channel <= kLastChannel; }
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Stops the program when the file `name` is not a regular file (a directory, a FIFO, a device)
 // or cannot be opened or read.
@@ -163,7 +158,9 @@ void SaveDumpFile(std::string_view name, std::span<const uint8_t> source) {
   if (target.status == PathLookup::AccessRefused) {
     FailWith(75, "the folder " + ShownName(target.blocked) + " cannot be read");
   }
-  FileHandle file(std::fopen(target.path.c_str(), "wb"));
+  // Opened by its UTF-8 name (the C runtime's narrow fopen would take Windows' code page).
+  errno = 0;
+  std::ofstream file(PathFromUtf8(target.path), std::ios::binary | std::ios::trunc);
   if (!file) {
     const int error = errno;
     FailWith(error == ENOSPC ? 61 : 75,
@@ -174,9 +171,12 @@ void SaveDumpFile(std::string_view name, std::span<const uint8_t> source) {
   const uint8_t lengthLow = static_cast<uint8_t>(length & 0xFF);
   const uint8_t lengthHigh = static_cast<uint8_t>(length >> 8);
   const uint8_t header[kDumpHeaderBytes] = {kDumpIdentification, 0, 0, 0, 0, lengthLow, lengthHigh};
-  bool written = std::fwrite(header, 1, kDumpHeaderBytes, file.get()) == kDumpHeaderBytes;
-  // An empty span may carry no pointer at all, and fwrite must not be handed one.
-  written = written && (length == 0 || std::fwrite(source.data(), 1, length, file.get()) == length);
-  written = std::fclose(file.release()) == 0 && written;
+  file.write(reinterpret_cast<const char*>(header), kDumpHeaderBytes);
+  // An empty span may carry no pointer at all, and write must not be handed one.
+  if (length > 0) {
+    file.write(reinterpret_cast<const char*>(source.data()), static_cast<std::streamsize>(length));
+  }
+  file.close();
+  const bool written = !file.fail();
   if (!written) FailWith(61, "not every byte could be written");
 }

@@ -13,6 +13,9 @@
 #   - the asset tool's build under wine into a copy of the data, killed at moments spread over
 #     its run, leaving every data file whole (the old one or the new), then finishing as the
 #     Linux tool does;
+#   - the asset tool's build, export-picture, import-picture, export-tiled and import-tiled under
+#     wine in a folder whose path holds a space and non-ASCII letters, leaving there the same
+#     files, byte for byte, as the Linux tool on the same paths;
 #   - the programs importing only Windows' own DLLs, the window program a GUI program whose
 #     --help and errors still reach the terminal, with its icon and version as resources.
 # Builds with tools/windows.sh (which installs what is missing) and a native runner and asset
@@ -353,6 +356,95 @@ else
 fi
 [ -z "$(find "$data" -name '.glimmerbrand-*')" ] || bad "the build left $(find "$data" -name '.glimmerbrand-*')"
 echo "windows: the asset tool under wine took $(seconds "$step")"
+
+# -- The asset tool's commands in a folder whose path holds a space, an apostrophe and non-ASCII
+# letters, by the Linux tool and then by the Windows one under wine on the same paths: every file
+# they leave there must be the same bytes.
+step=$SECONDS
+odd_top="$scratch/Données d'été"
+odd_assets="$odd_top/Sources à moi" odd_data="$odd_top/Données du jeu"
+odd_png="$odd_top/Images à part/arbre é.png" odd_tiled="$odd_top/Cartes pour Tiled ü"
+odd_steps=(
+  "build|$odd_assets|$odd_data"
+  "export-picture|$odd_data|tree1.mdt|$odd_png"
+  "import-picture|$odd_png|grass1|$odd_assets|$odd_data"
+  "export-tiled|$odd_data|$odd_tiled"
+  "import-tiled|$odd_tiled/town1.tmx|$odd_assets"
+  "build|$odd_assets|$odd_data"
+)
+# odd_folder_run WHO TOOL...: the steps by TOOL on fresh copies of assets/ and data/ (the king's
+# row changed, so the first build writes), its outputs and statuses in $scratch/odd-WHO/, what it
+# left in the folder moved to $scratch/odd-WHO/tree.
+odd_folder_run() {
+  local out=$scratch/odd-$1 i arguments
+  shift
+  rm -rf "$odd_top" "$out" && mkdir -p "$odd_top/Images à part" "$out"
+  cp -r "$root/assets" "$odd_assets" && cp -r "$root/data" "$odd_data"
+  sed -i 's/Welcome to Castle Gwendor, my boy/Welcome to Gwendor Castle, my boy/' \
+    "$odd_assets/dialogue.txt"
+  for i in "${!odd_steps[@]}"; do
+    IFS='|' read -r -a arguments <<<"${odd_steps[$i]}"
+    "$@" "${arguments[@]}" >"$out/$i.out" 2>&1
+    echo $? >"$out/$i.status"
+    # Between the export and the import, a cell of the town map changed as in Tiled, the same
+    # for both tools, so the import writes.
+    [ "${arguments[0]}" != export-tiled ] || sed -i '13s/^16,/1,/' "$odd_tiled/town1.tmx"
+  done
+  mv "$odd_top" "$out/tree"
+}
+odd_folder_run linux "$linux_assets"
+odd_folder_run windows wine "$(wine_program glimmerbrand-assets)"
+odd_failed=0
+for i in "${!odd_steps[@]}"; do
+  command=${odd_steps[$i]%%|*}
+  linux_status=$(cat "$scratch/odd-linux/$i.status")
+  windows_status=$(cat "$scratch/odd-windows/$i.status")
+  if [ "$linux_status" != 0 ]; then
+    bad "in '${odd_top##*/}': the Linux tool's $command failed: $(head -c 300 "$scratch/odd-linux/$i.out")"
+    odd_failed=1
+  elif [ "$windows_status" != 0 ]; then
+    bad "in '${odd_top##*/}': the Windows tool's $command ended with status $windows_status:" \
+      "$(head -c 300 "$scratch/odd-windows/$i.out")"
+    odd_failed=1
+  fi
+done
+# The folders' names reach the messages as the UTF-8 the Linux tool prints (escaped the same).
+grep -qF 'Sources \xC3\xA0 moi' "$scratch/odd-windows/2.out" ||
+  bad "the Windows tool's import-picture did not name the folder in UTF-8: $(cat "$scratch/odd-windows/2.out")"
+# Each step changed what it was to change, so the trees compared hold each command's work.
+for pair in "assets/maps/town1.txt|Sources à moi/maps/town1.txt" \
+  "assets/tiles/grass1.txt|Sources à moi/tiles/grass1.txt" "data/diag.dat|Données du jeu/diag.dat" \
+  "data/maps/town1.map|Données du jeu/maps/town1.map" \
+  "data/tiles/grass1.mdt|Données du jeu/tiles/grass1.mdt"; do
+  if cmp -s "$root/${pair%%|*}" "$scratch/odd-linux/tree/${pair#*|}"; then
+    bad "in '${odd_top##*/}': the steps left ${pair#*|} as it was"
+    odd_failed=1
+  fi
+done
+for file in "Images à part/arbre é.png" "Cartes pour Tiled ü/town1.tmx" \
+  "Cartes pour Tiled ü/glimmerbrand.png"; do
+  [ -s "$scratch/odd-linux/tree/$file" ] || { bad "the Linux tool wrote no $file"; odd_failed=1; }
+done
+(cd "$scratch/odd-linux/tree" && find . -type f | LC_ALL=C sort) >"$scratch/odd-linux.files"
+(cd "$scratch/odd-windows/tree" && find . -type f | LC_ALL=C sort) >"$scratch/odd-windows.files"
+if ! cmp -s "$scratch/odd-linux.files" "$scratch/odd-windows.files"; then
+  bad "in '${odd_top##*/}': the tools left other files:" \
+    "$(diff "$scratch/odd-linux.files" "$scratch/odd-windows.files" | head -n 6)"
+else
+  differing=()
+  while IFS= read -r file; do
+    cmp -s "$scratch/odd-linux/tree/$file" "$scratch/odd-windows/tree/$file" ||
+      differing+=("$file")
+  done <"$scratch/odd-linux.files"
+  if ((${#differing[@]} > 0)); then
+    bad "in '${odd_top##*/}': the Windows tool's ${differing[*]:0:4} differ from the Linux tool's"
+  elif ((odd_failed == 0)); then
+    ok "in '${odd_top##*/}': build, export-picture, import-picture, export-tiled, import-tiled" \
+      "and build by the Windows tool leave the Linux tool's $(wc -l <"$scratch/odd-linux.files")" \
+      "files byte for byte"
+  fi
+fi
+echo "windows: the asset tool in a folder of non-ASCII letters took $(seconds "$step")"
 
 # -- Only Windows' own DLLs.
 system_dlls=" ADVAPI32.dll COMCTL32.dll COMDLG32.dll GDI32.dll IMM32.dll KERNEL32.dll msvcrt.dll \

@@ -12,6 +12,7 @@
 #include "kit/source_text.h"
 #include "kit/tool_error.h"
 #include "platform/error_line.h"
+#include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,7 @@ void ExportPalette(const std::string& dataDir, const fs::path& out) {
   CheckOutputPath(out);
   CheckOutputPath(gplPath);
   GamePalette palette = LoadGamePalette(dataDir);
-  WriteIndexedPng(out.string(), PaletteSheet(), palette.rgb, false);
+  WriteIndexedPng(Utf8Path(out), PaletteSheet(), palette.rgb, false);
   std::string gpl = "GIMP Palette\nName: Glimmerbrand nmedia.pal\nColumns: 16\n#\n";
   for (int i = 0; i < 256; ++i) {
     char line[40];
@@ -54,7 +55,7 @@ void ExportPalette(const std::string& dataDir, const fs::path& out) {
                   palette.rgb[i] >> 8 & 0xFF, palette.rgb[i] & 0xFF, i);
     gpl += line;
   }
-  WriteFileBytes(gplPath.string(), gpl);
+  WriteFileBytes(Utf8Path(gplPath), gpl);
 }
 
 std::string PictureFileName(std::string name) {
@@ -91,7 +92,7 @@ int RunExportIcon(const CommandLine& line) {
 }
 
 int RunExportPalette(const CommandLine& line) {
-  ExportPalette(line.arguments[0], line.arguments[1]);
+  ExportPalette(line.arguments[0], PathFromUtf8(line.arguments[1]));
   return 0;
 }
 
@@ -107,34 +108,34 @@ int RunExportMap(const CommandLine& line) {
 
 int RunExportAll(const CommandLine& line) {
   const std::string& dataDir = line.arguments[0];
-  fs::path out(line.arguments[1]);
+  const fs::path out = PathFromUtf8(line.arguments[1]);
   fs::create_directories(out / "tiles");
   fs::create_directories(out / "maps");
   int written = 0;
   for (std::string_view name : PictureNames()) {
-    if (!fs::exists(fs::path(dataDir) / "tiles" / std::string(name))) {
+    if (!fs::exists(PathFromUtf8(dataDir) / "tiles" / PathFromUtf8(std::string(name)))) {
       continue;
     }
-    fs::path png = out / "tiles" / (fs::path(std::string(name)).stem().string() + ".png");
-    ExportPicture(dataDir, std::string(name), png.string(), 4);
+    fs::path png = out / "tiles" / PathFromUtf8(Utf8Path(PathFromUtf8(name).stem()) + ".png");
+    ExportPicture(dataDir, std::string(name), Utf8Path(png), 4);
     ++written;
   }
-  if (fs::exists(fs::path(dataDir) / "nmedia.pal")) {
+  if (fs::exists(PathFromUtf8(dataDir) / "nmedia.pal")) {
     ExportPalette(dataDir, out / "palette.png");
     ++written;
   }
-  if (fs::exists(fs::path(dataDir) / "fontdata.dat")) {
-    WritePng((out / "font.png").string(), FontSheet(dataDir, 2));
+  if (fs::exists(PathFromUtf8(dataDir) / "fontdata.dat")) {
+    WritePng(Utf8Path(out / "font.png"), FontSheet(dataDir, 2));
     ++written;
   }
   for (const char* map : {"gwendor", "castle1", "castle2", "town1"}) {
-    if (!fs::exists(fs::path(dataDir) / "maps" / (std::string(map) + ".map"))) {
+    if (!fs::exists(PathFromUtf8(dataDir) / "maps" / PathFromUtf8(std::string(map) + ".map"))) {
       continue;
     }
-    WritePng((out / "maps" / (std::string(map) + ".png")).string(),
+    WritePng(Utf8Path(out / "maps" / PathFromUtf8(std::string(map) + ".png")),
              MapSheet(dataDir, std::string("maps/") + map + ".map"));
     ++written;
   }
-  std::printf("wrote %d PNG files to %s\n", written, EscapeNonPrintable(out.string()).c_str());
+  std::printf("wrote %d PNG files to %s\n", written, EscapeNonPrintable(Utf8Path(out)).c_str());
   return 0;
 }

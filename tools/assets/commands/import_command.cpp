@@ -14,27 +14,29 @@
 #include "kit/source_text.h"
 #include "kit/tool_error.h"
 #include "platform/error_line.h"
+#include "platform/utf8_path.h"
 #include "sources/picture_source.h"
 
 namespace fs = std::filesystem;
 
 int RunImportPicture(const CommandLine& line) {
   const std::string& pngPath = line.arguments[0];
-  std::string name = fs::path(line.arguments[1]).stem().string();
-  fs::path assets(line.arguments[2]), data(line.arguments[3]);
+  std::string name = Utf8Path(PathFromUtf8(line.arguments[1]).stem());
+  const fs::path assets = PathFromUtf8(line.arguments[2]);
+  const fs::path data = PathFromUtf8(line.arguments[3]);
   if (PictureIndex(name + ".mdt") < 0) {
     ToolFail(name + ".mdt is not one of the game's 56 pictures");
   }
   RgbaImage png = ReadPng(pngPath);  // refused before anything else is read
-  GamePalette palette = LoadGamePalette(data.string());
+  GamePalette palette = LoadGamePalette(Utf8Path(data));
   PictureSource picture = PictureFromPng(png, pngPath, name + ".mdt", palette, line.alphaThreshold);
 
   // Colour names come from the palette source when there is one, numbers otherwise.
   fs::path paletteSource = assets / "palette.txt";
   PaletteSource names =
-      fs::exists(paletteSource) ? ReadPaletteSource(paletteSource.string()) : PaletteSource{};
-  fs::path sourcePath = assets / "tiles" / (name + ".txt");
-  std::string text = PictureSourceText(name + ".mdt", picture, names, sourcePath.string());
+      fs::exists(paletteSource) ? ReadPaletteSource(Utf8Path(paletteSource)) : PaletteSource{};
+  fs::path sourcePath = assets / "tiles" / PathFromUtf8(name + ".txt");
+  std::string text = PictureSourceText(name + ".mdt", picture, names, Utf8Path(sourcePath));
 
   // Both files are written and read back beside their targets, then renamed over them, so a
   // failure on the way leaves the source and the data as they were. The source goes first: a
@@ -44,18 +46,18 @@ int RunImportPicture(const CommandLine& line) {
   fs::create_directories(data / "tiles");
   FolderLock assetsLock(LockedFolderFor(sourcePath), LockMode::kAlone);
   FolderLock dataLock(data, LockMode::kAlone);
-  StagedFile source(sourcePath), mdt(data / "tiles" / (name + ".mdt"));
+  StagedFile source(sourcePath), mdt(data / "tiles" / PathFromUtf8(name + ".mdt"));
   source.Write(text);
-  if (ReadPictureSource(source.staged.string(), name + ".mdt", names).pixels != picture.pixels) {
-    ToolFail(sourcePath.string() + ": reads back other pixels than the PNG holds");
+  if (ReadPictureSource(Utf8Path(source.staged), name + ".mdt", names).pixels != picture.pixels) {
+    ToolFail(Utf8Path(sourcePath) + ": reads back other pixels than the PNG holds");
   }
-  WriteDumpVerified(mdt.staged.string(), ImageBytes(picture));
+  WriteDumpVerified(Utf8Path(mdt.staged), ImageBytes(picture));
   SyncPath(mdt.staged);
   source.MoveIntoPlace();
   mdt.MoveIntoPlace();
   source.SyncFolder();
   mdt.SyncFolder();
-  std::printf("wrote %s and %s\n", EscapeNonPrintable(sourcePath.string()).c_str(),
-              EscapeNonPrintable(mdt.target.string()).c_str());
+  std::printf("wrote %s and %s\n", EscapeNonPrintable(Utf8Path(sourcePath)).c_str(),
+              EscapeNonPrintable(Utf8Path(mdt.target)).c_str());
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "kit/source_text.h"
 #include "kit/tool_error.h"
 #include "platform/error_line.h"
+#include "platform/utf8_path.h"
 #include "sources/map_source.h"
 #include "tiled/tiled_map.h"
 #include "tiled/tiled_tileset.h"
@@ -24,7 +25,7 @@ constexpr const char* kSheetFile = "glimmerbrand.png";
 constexpr const char* kTsxFile = "glimmerbrand.tsx";
 
 std::string DataMapPath(const std::string& dataDir, const std::string& name) {
-  return (fs::path(dataDir) / "maps" / (name + ".map")).string();
+  return Utf8Path(PathFromUtf8(dataDir) / "maps" / PathFromUtf8(name + ".map"));
 }
 
 // The map's cells drawn with the tileset's tiles, colour 0 clear: what Tiled shows of it.
@@ -48,11 +49,11 @@ IndexedImage CellsPicture(const MapSource& map, const std::vector<GameTile>& til
 
 int RunExportTiled(const CommandLine& line) {
   const std::string& dataDir = line.arguments[0];
-  fs::path out(line.arguments[1]);
+  const fs::path out = PathFromUtf8(line.arguments[1]);
   std::vector<std::string> names;
   std::vector<MapSource> maps;
   for (const std::string& name : GameMapNames()) {
-    if (fs::exists(DataMapPath(dataDir, name))) {
+    if (fs::exists(PathFromUtf8(DataMapPath(dataDir, name)))) {
       names.push_back(name);
       maps.push_back(ReadDataMap(DataMapPath(dataDir, name)));
     }
@@ -63,19 +64,19 @@ int RunExportTiled(const CommandLine& line) {
   std::vector<GameTile> tiles = GameTileset(maps);
   IndexedImage sheet = TilesetSheet(tiles, dataDir);
   fs::create_directories(out);
-  WriteIndexedPng((out / kSheetFile).string(), sheet, LoadGamePalette(dataDir).rgb, true);
-  WriteTsx((out / kTsxFile).string(), tiles, kSheetFile, sheet.height);
+  WriteIndexedPng(Utf8Path(out / kSheetFile), sheet, LoadGamePalette(dataDir).rgb, true);
+  WriteTsx(Utf8Path(out / kTsxFile), tiles, kSheetFile, sheet.height);
   for (size_t i = 0; i < maps.size(); ++i) {
-    WriteTmx((out / (names[i] + ".tmx")).string(), maps[i], tiles, kTsxFile);
+    WriteTmx(Utf8Path(out / PathFromUtf8(names[i] + ".tmx")), maps[i], tiles, kTsxFile);
   }
   std::printf("wrote %zu maps, %s and %s to %s\n", maps.size(), kTsxFile, kSheetFile,
-              EscapeNonPrintable(out.string()).c_str());
+              EscapeNonPrintable(Utf8Path(out)).c_str());
   return 0;
 }
 
 int RunExportCells(const CommandLine& line) {
   const std::string& dataDir = line.arguments[0];
-  MapSource map = ReadDataMap((fs::path(dataDir) / line.arguments[1]).string());
+  MapSource map = ReadDataMap(Utf8Path(PathFromUtf8(dataDir) / PathFromUtf8(line.arguments[1])));
   std::vector<GameTile> tiles = GameTileset({map});
   IndexedImage picture = CellsPicture(map, tiles, TilesetSheet(tiles, dataDir));
   WriteIndexedPng(line.arguments[2], picture, LoadGamePalette(dataDir).rgb, true);
@@ -84,7 +85,7 @@ int RunExportCells(const CommandLine& line) {
 
 int RunImportTiled(const CommandLine& line) {
   const std::string& file = line.arguments[0];
-  std::string name = fs::path(file).stem().string();
+  std::string name = Utf8Path(PathFromUtf8(file).stem());
   const std::vector<std::string>& known = GameMapNames();
   if (std::find(known.begin(), known.end(), name) == known.end()) {
     ToolFail(file +
@@ -92,23 +93,23 @@ int RunImportTiled(const CommandLine& line) {
              "file after one of them");
   }
   MapSource map = ReadTiledMap(file);
-  fs::path sourcePath = fs::path(line.arguments[1]) / "maps" / (name + ".txt");
-  std::string text = MapSourceText(name + ".map", map, sourcePath.string());
+  fs::path sourcePath = PathFromUtf8(line.arguments[1]) / "maps" / PathFromUtf8(name + ".txt");
+  std::string text = MapSourceText(name + ".map", map, Utf8Path(sourcePath));
   fs::create_directories(sourcePath.parent_path());
   FolderLock lock(LockedFolderFor(sourcePath),
                   LockMode::kAlone);  // before the source is compared, and kept
   std::string present;
-  if (ReadFileBytes(sourcePath.string(), present) && present == text) {
-    std::printf("%s is unchanged\n", EscapeNonPrintable(sourcePath.string()).c_str());
+  if (ReadFileBytes(Utf8Path(sourcePath), present) && present == text) {
+    std::printf("%s is unchanged\n", EscapeNonPrintable(Utf8Path(sourcePath)).c_str());
     return 0;
   }
   StagedFile staged(sourcePath);
   staged.Write(text);
-  if (!SameMap(ReadMapSource(staged.staged.string()), map)) {
-    ToolFail(sourcePath.string() + ": reads back another map than " + file + " holds");
+  if (!SameMap(ReadMapSource(Utf8Path(staged.staged)), map)) {
+    ToolFail(Utf8Path(sourcePath) + ": reads back another map than " + file + " holds");
   }
   staged.MoveIntoPlace();
   staged.SyncFolder();
-  std::printf("wrote %s\n", EscapeNonPrintable(sourcePath.string()).c_str());
+  std::printf("wrote %s\n", EscapeNonPrintable(Utf8Path(sourcePath)).c_str());
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "kit/tool_error.h"
 #include "kit/tool_system.h"
 #include "platform/regular_file.h"
+#include "platform/utf8_path.h"
 #include "sources/dialogue_source.h"
 #include "sources/glyph_source.h"
 #include "sources/map_source.h"
@@ -46,27 +47,27 @@ void PlanPictures(std::vector<DataFile>& plan, const fs::path& assets) {
   }
   fs::path palettePath = assets / "palette.txt";
   if (!fs::exists(palettePath)) {
-    ToolFail((assets / "tiles").string() + ": the pictures need " + palettePath.string());
+    ToolFail(Utf8Path(assets / "tiles") + ": the pictures need " + Utf8Path(palettePath));
   }
-  PaletteSource palette = ReadPaletteSource(palettePath.string());
+  PaletteSource palette = ReadPaletteSource(Utf8Path(palettePath));
   for (const fs::path& source : sources) {
-    std::string name = source.stem().string() + ".mdt";
-    PictureSource picture = ReadPictureSource(source.string(), name, palette);
+    std::string name = Utf8Path(source.stem()) + ".mdt";
+    PictureSource picture = ReadPictureSource(Utf8Path(source), name, palette);
     std::vector<uint8_t> bytes = ImageBytes(picture);
-    plan.push_back({"tiles/" + name, source.string(),
+    plan.push_back({"tiles/" + name, Utf8Path(source),
                     [bytes](const std::string& path) { WriteDumpVerified(path, bytes); }});
   }
 }
 
 void PlanMaps(std::vector<DataFile>& plan, const fs::path& assets) {
   for (const fs::path& source : SourcesIn(assets / "maps")) {
-    std::string stem = source.stem().string();
+    std::string stem = Utf8Path(source.stem());
     if (std::find(GameMapNames().begin(), GameMapNames().end(), stem) == GameMapNames().end()) {
-      SourceError(source.string(), 0, "the game loads only gwendor, castle1, castle2 and town1");
+      SourceError(Utf8Path(source), 0, "the game loads only gwendor, castle1, castle2 and town1");
     }
-    MapSource map = ReadMapSource(source.string());
-    plan.push_back({"maps/" + stem + ".map", source.string(), [map](const std::string& path) {
-                      WriteNewFile(path, MapFileText(map), path);
+    MapSource map = ReadMapSource(Utf8Path(source));
+    plan.push_back({"maps/" + stem + ".map", Utf8Path(source), [map](const std::string& path) {
+                      WriteNewFile(PathFromUtf8(path), MapFileText(map), path);
                       VerifyMapFile(path, map);
                     }});
   }
@@ -75,17 +76,17 @@ void PlanMaps(std::vector<DataFile>& plan, const fs::path& assets) {
 void PlanTexts(std::vector<DataFile>& plan, const fs::path& assets) {
   fs::path font = assets / "fonts" / "game6x8.txt";
   if (fs::exists(font)) {
-    std::string text = FontDataText(font.string());
-    plan.push_back({"fontdata.dat", font.string(), [text](const std::string& path) {
-                      WriteNewFile(path, text, path);
+    std::string text = FontDataText(Utf8Path(font));
+    plan.push_back({"fontdata.dat", Utf8Path(font), [text](const std::string& path) {
+                      WriteNewFile(PathFromUtf8(path), text, path);
                       VerifyFontFile(path, text);
                     }});
   }
   fs::path dialogue = assets / "dialogue.txt";
   if (fs::exists(dialogue)) {
-    std::vector<std::string> talks = ReadDialogueSource(dialogue.string());
-    plan.push_back({"diag.dat", dialogue.string(), [talks](const std::string& path) {
-                      WriteNewFile(path, DialogueFileText(talks), path);
+    std::vector<std::string> talks = ReadDialogueSource(Utf8Path(dialogue));
+    plan.push_back({"diag.dat", Utf8Path(dialogue), [talks](const std::string& path) {
+                      WriteNewFile(PathFromUtf8(path), DialogueFileText(talks), path);
                       VerifyDialogueFile(path, talks);
                     }});
   }
@@ -102,7 +103,7 @@ constexpr std::string_view kCheckScratchPrefix = "glimmerbrand-assets-check-";
 void RemoveDeadChecksScratch(const fs::path& temp) {
   std::error_code error;
   for (fs::directory_iterator it(temp, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = Utf8Path(it->path().filename());
     if (!name.starts_with(kCheckScratchPrefix)) continue;
     const long pid = std::atol(name.c_str() + kCheckScratchPrefix.size());
     if (pid > 0 && ProcessGone(pid)) {
@@ -121,9 +122,9 @@ struct StagingFolder {
     std::error_code error;
     fs::remove_all(path, error);  // a killed run's
     if (std::string reason; !MakeFolder(path, reason)) {
-      ToolFail("cannot make the staging folder " + path.string() + ": " + reason);
+      ToolFail("cannot make the staging folder " + Utf8Path(path) + ": " + reason);
     }
-    shown.emplace(path.string(), shownAs);
+    shown.emplace(Utf8Path(path), shownAs);
   }
   ~StagingFolder() {
     std::error_code ignored;
@@ -136,7 +137,7 @@ struct StagingFolder {
 fs::path CheckScratchPath() {
   const fs::path temp = fs::temp_directory_path();
   RemoveDeadChecksScratch(temp);
-  return temp / (std::string(kCheckScratchPrefix) + std::to_string(OwnProcessId()));
+  return temp / PathFromUtf8(std::string(kCheckScratchPrefix) + std::to_string(OwnProcessId()));
 }
 
 // The most of a present data file a build compares: more than any data file it makes (a map of
@@ -164,10 +165,10 @@ Present ReadPresentDataFile(const fs::path& path, std::string& bytes) {
                      : type == fs::file_type::socket  ? "a socket"
                                                       : nullptr;
   if (kind) {
-    ToolFail(path.string() + ": " + kind +
+    ToolFail(Utf8Path(path) + ": " + kind +
              " stands where this data file belongs; remove it, then build again");
   }
-  FileRead read = ReadRegularFile(path.string(), kLargestDataFile);
+  FileRead read = ReadRegularFile(Utf8Path(path), kLargestDataFile);
   if (read.status != FileReadStatus::Read || read.longer) return Present::kDamaged;
   bytes = std::move(read.bytes);
   return Present::kBytes;
@@ -181,15 +182,15 @@ std::vector<fs::path> DataFolders(const fs::path& dataDir) {
 }  // namespace
 
 std::vector<DataFile> PlanDataFiles(const std::string& assetsDir) {
-  fs::path assets(assetsDir);
+  const fs::path assets = PathFromUtf8(assetsDir);
   if (!fs::is_directory(assets)) {
     ToolFail(assetsDir + ": no such directory");
   }
   std::vector<DataFile> plan;
   fs::path palette = assets / "palette.txt";
   if (fs::exists(palette)) {
-    std::vector<uint8_t> bytes = PaletteBytes(ReadPaletteSource(palette.string()));
-    plan.push_back({"nmedia.pal", palette.string(),
+    std::vector<uint8_t> bytes = PaletteBytes(ReadPaletteSource(Utf8Path(palette)));
+    plan.push_back({"nmedia.pal", Utf8Path(palette),
                     [bytes](const std::string& path) { WriteDumpVerified(path, bytes); }});
   }
   PlanPictures(plan, assets);
@@ -202,7 +203,7 @@ void LockAndTidyDataDirectory(const fs::path& dataDir, std::optional<FolderLock>
   std::error_code error;
   fs::create_directories(dataDir, error);
   if (error) {
-    ToolFail(dataDir.string() + ": cannot make the data directory: " + error.message());
+    ToolFail(Utf8Path(dataDir) + ": cannot make the data directory: " + error.message());
   }
   lock.emplace(dataDir, LockMode::kAlone);
   for (const fs::path& folder : DataFolders(dataDir)) {
@@ -217,9 +218,11 @@ namespace {
 void RenameIntoPlace(const fs::path& staging, const fs::path& data,
                      const std::vector<std::string>& names) {
   for (const std::string& name : names) {
-    fs::create_directories((data / name).parent_path());
-    if (std::string reason; !RenameOver(staging / name, data / name, reason)) {
-      ToolFail((data / name).string() + ": cannot move the new file into place: " + reason);
+    fs::create_directories((data / PathFromUtf8(name)).parent_path());
+    if (std::string reason;
+        !RenameOver(staging / PathFromUtf8(name), data / PathFromUtf8(name), reason)) {
+      ToolFail(Utf8Path(data / PathFromUtf8(name)) +
+               ": cannot move the new file into place: " + reason);
     }
   }
   if (!names.empty()) {
@@ -234,7 +237,7 @@ void RenameIntoPlace(const fs::path& staging, const fs::path& data,
 BuildResult BuildData(const std::string& assetsDir, const std::string& dataDir, bool write) {
   std::vector<DataFile> plan = PlanDataFiles(assetsDir);
   CheckMapRules(assetsDir, dataDir);
-  const fs::path data(dataDir);
+  const fs::path data = PathFromUtf8(dataDir);
   std::optional<FolderLock> lock;
   if (write) {
     LockAndTidyDataDirectory(data, lock);
@@ -245,13 +248,13 @@ BuildResult BuildData(const std::string& assetsDir, const std::string& dataDir, 
   // Every file is made, read back the way the game reads it and synced before any data file
   // changes: a failure or a full disk on the way leaves data/ as it was.
   for (const DataFile& file : plan) {
-    fs::path staged = staging.path / file.name;
+    fs::path staged = staging.path / PathFromUtf8(file.name);
     fs::create_directories(staged.parent_path());
-    file.writeAndVerify(staged.string());
+    file.writeAndVerify(Utf8Path(staged));
     std::string made, present;
-    ReadFileBytes(staged.string(), made);
+    ReadFileBytes(Utf8Path(staged), made);
     // A damaged file counts as changed, so that a build repairs what it made.
-    const Present there = ReadPresentDataFile(data / file.name, present);
+    const Present there = ReadPresentDataFile(data / PathFromUtf8(file.name), present);
     if (there == Present::kBytes && present == made) {
       continue;
     }

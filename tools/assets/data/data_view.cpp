@@ -11,11 +11,12 @@
 #include "platform/display_types.h"
 #include "platform/files.h"
 #include "platform/kit/screen_colour.h"
+#include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
 GamePalette LoadGamePalette(const std::string& dataDir) {
-  std::vector<uint8_t> bytes = LoadDumpBytes((fs::path(dataDir) / "nmedia.pal").string());
+  std::vector<uint8_t> bytes = LoadDumpBytes(Utf8Path(PathFromUtf8(dataDir) / "nmedia.pal"));
   bytes.resize(1024, 0);  // a 1023-byte file lacks only the last spare byte
   GamePalette palette;
   for (int i = 0; i < 256; ++i) {
@@ -25,7 +26,7 @@ GamePalette LoadGamePalette(const std::string& dataDir) {
 }
 
 std::vector<uint8_t> LoadPictureBytes(const std::string& dataDir, const std::string& name) {
-  return LoadDumpBytes((fs::path(dataDir) / "tiles" / name).string());
+  return LoadDumpBytes(Utf8Path(PathFromUtf8(dataDir) / "tiles" / PathFromUtf8(name)));
 }
 
 void DrawPicture(RgbImage& out, int x, int y, int scale, std::span<const uint8_t> image,
@@ -46,12 +47,12 @@ std::vector<std::string> LoadPresentPictures(const std::string& dataDir) {
   ResetPictures();
   std::vector<std::string> missing;
   for (std::string_view name : PictureNames()) {
-    fs::path path = fs::path(dataDir) / "tiles" / std::string(name);
+    fs::path path = PathFromUtf8(dataDir) / "tiles" / PathFromUtf8(name);
     if (!fs::exists(path)) {
       missing.emplace_back(name);
       continue;
     }
-    RunGameService(path.string(), [&] { LoadDumpFile(path.string(), Picture(name)); });
+    RunGameService(Utf8Path(path), [&] { LoadDumpFile(Utf8Path(path), Picture(name)); });
   }
   return missing;
 }

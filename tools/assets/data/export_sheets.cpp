@@ -10,6 +10,7 @@
 #include "gfx/tiles.h"
 #include "kit/tool_runtime.h"
 #include "platform/directories.h"
+#include "platform/utf8_path.h"
 #include "ui/font.h"
 
 namespace fs = std::filesystem;
@@ -83,7 +84,7 @@ IndexedImage PaletteSheet() {
 RgbImage FontSheet(const std::string& dataDir, int scale) {
   // The game loads its font from the current directory; the tool's own stays as it was.
   std::string toolDirectory = CurrentDirectory();
-  SetStartDirectory(fs::absolute(dataDir).string());
+  SetStartDirectory(Utf8Path(fs::absolute(PathFromUtf8(dataDir))));
   RunGameService("fontdata.dat", [] { LoadFont(); });
   SetStartDirectory(toolDirectory);
   const int cellW = 6 * scale + 2, cellH = 8 * scale + 2;
@@ -113,7 +114,7 @@ RgbImage FontSheet(const std::string& dataDir, int scale) {
 RgbImage MapSheet(const std::string& dataDir, const std::string& mapFile) {
   GamePalette palette = LoadGamePalette(dataDir);
   LoadPresentPictures(dataDir);
-  std::string path = (fs::absolute(dataDir) / mapFile).string();
+  std::string path = Utf8Path(fs::absolute(PathFromUtf8(dataDir)) / PathFromUtf8(mapFile));
   MapGrid.Clear();
   RunGameService(path, [&] { LoadMap(path); });
   RgbImage out(kGridSize * 16, kGridSize * 16);

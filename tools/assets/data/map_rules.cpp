@@ -10,6 +10,7 @@
 #include "game/warps.h"
 #include "gfx/tiles.h"
 #include "kit/tool_error.h"
+#include "platform/utf8_path.h"
 #include "sources/map_source.h"
 
 namespace fs = std::filesystem;
@@ -37,12 +38,12 @@ int CodeAt(const MapSource& map, int column, int row) {
 std::map<std::string, KnownMap> KnownMaps(const fs::path& assets, const fs::path& data) {
   std::map<std::string, KnownMap> maps;
   for (const std::string& name : GameMapNames()) {
-    fs::path source = assets / "maps" / (name + ".txt");
-    fs::path built = data / "maps" / (name + ".map");
+    fs::path source = assets / "maps" / PathFromUtf8(name + ".txt");
+    fs::path built = data / "maps" / PathFromUtf8(name + ".map");
     if (fs::exists(source)) {
-      maps[name] = {source.string(), ReadMapSource(source.string())};
+      maps[name] = {Utf8Path(source), ReadMapSource(Utf8Path(source))};
     } else if (fs::exists(built)) {
-      maps[name] = {built.string(), ReadDataMap(built.string())};
+      maps[name] = {Utf8Path(built), ReadDataMap(Utf8Path(built))};
     }
   }
   return maps;
@@ -117,13 +118,13 @@ void CheckPictures(const std::map<std::string, KnownMap>& maps, const fs::path& 
                       Cell(column, row) + " holds " + what + ", which shows no picture");
         }
         std::string picture(PictureNames()[static_cast<size_t>(index)]);
-        std::string stem = fs::path(picture).stem().string();
-        if (!fs::exists(assets / "tiles" / (stem + ".txt")) &&
-            !fs::exists(data / "tiles" / picture)) {
+        std::string stem = Utf8Path(PathFromUtf8(picture).stem());
+        if (!fs::exists(assets / "tiles" / PathFromUtf8(stem + ".txt")) &&
+            !fs::exists(data / "tiles" / PathFromUtf8(picture))) {
           SourceError(known.path, 0,
                       Cell(column, row) + " holds " + what + ", whose picture " + picture +
-                          " is neither a source in " + (assets / "tiles").string() +
-                          " nor a file in " + (data / "tiles").string());
+                          " is neither a source in " + Utf8Path(assets / "tiles") +
+                          " nor a file in " + Utf8Path(data / "tiles"));
         }
       }
     }
@@ -133,7 +134,8 @@ void CheckPictures(const std::map<std::string, KnownMap>& maps, const fs::path& 
 }  // namespace
 
 void CheckMapRules(const std::string& assetsDir, const std::string& dataDir) {
-  std::map<std::string, KnownMap> maps = KnownMaps(assetsDir, dataDir);
+  const fs::path assets = PathFromUtf8(assetsDir), data = PathFromUtf8(dataDir);
+  std::map<std::string, KnownMap> maps = KnownMaps(assets, data);
   CheckArrivals(maps);
-  CheckPictures(maps, assetsDir, dataDir);
+  CheckPictures(maps, assets, data);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/tool_error.h"
+#include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -36,7 +37,7 @@ std::vector<HeldLock>& Held() {
 }
 
 [[noreturn]] void HeldByAnother(const fs::path& folder) {
-  ToolFail(folder.string() +
+  ToolFail(Utf8Path(folder) +
            ": held by another build, import or export writing it; try again when it is done");
 }
 
@@ -67,13 +68,11 @@ int LockExistingFile(const fs::path& folder, LockMode mode) {
   const int fd = OpenLockFile(folder, false, error);
   if (fd < 0) {
     if (error == ENOENT) return -1;
-    ToolFail((folder / kLockFile).string() +
-             ": cannot open the lock file: " + std::strerror(error));
+    ToolFail(Utf8Path(folder / kLockFile) + ": cannot open the lock file: " + std::strerror(error));
   }
   if (!LockOrHeld(fd, folder, mode, error)) {
     close(fd);
-    ToolFail((folder / kLockFile).string() +
-             ": cannot lock the lock file: " + std::strerror(error));
+    ToolFail(Utf8Path(folder / kLockFile) + ": cannot lock the lock file: " + std::strerror(error));
   }
   return fd;
 }
@@ -85,10 +84,10 @@ int LockFileInstead(const fs::path& folder, LockMode mode, int folderError) {
                           ") nor its lock file " + kLockFile + " (";
   int error = 0;
   const int fd = OpenLockFile(folder, true, error);
-  if (fd < 0) ToolFail(folder.string() + ": " + why + std::strerror(error) + ")");
+  if (fd < 0) ToolFail(Utf8Path(folder) + ": " + why + std::strerror(error) + ")");
   if (!LockOrHeld(fd, folder, mode, error)) {
     close(fd);
-    ToolFail(folder.string() + ": " + why + std::strerror(error) + ")");
+    ToolFail(Utf8Path(folder) + ": " + why + std::strerror(error) + ")");
   }
   return fd;
 }
@@ -97,7 +96,7 @@ HeldLock TakeLock(const fs::path& folder, const struct stat& info, LockMode mode
   HeldLock lock{info.st_dev, info.st_ino, -1, -1, mode, 1};
   lock.folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock.folderFd < 0) {
-    ToolFail(folder.string() + ": cannot open the folder to lock it: " + std::strerror(errno));
+    ToolFail(Utf8Path(folder) + ": cannot open the folder to lock it: " + std::strerror(errno));
   }
   int error = 0;
   if (LockOrHeld(lock.folderFd, folder, mode, error)) {
@@ -121,14 +120,14 @@ fs::path LockedFolderFor(const fs::path& target) {
 FolderLock::FolderLock(const fs::path& folder, LockMode mode) {
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0) {
-    ToolFail(folder.string() + ": cannot lock the folder: " + std::strerror(errno));
+    ToolFail(Utf8Path(folder) + ": cannot lock the folder: " + std::strerror(errno));
   }
   std::vector<HeldLock>& held = Held();
   for (held_ = 0; held_ < held.size(); ++held_) {
     HeldLock& lock = held[held_];
     if (lock.users > 0 && lock.device == info.st_dev && lock.inode == info.st_ino) {
       if (mode == LockMode::kAlone && lock.mode != LockMode::kAlone) {
-        ToolFail(folder.string() + ": locked for an export, then wanted for a build or an import");
+        ToolFail(Utf8Path(folder) + ": locked for an export, then wanted for a build or an import");
       }
       ++lock.users;
       return;

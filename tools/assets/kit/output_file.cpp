@@ -8,6 +8,7 @@
 
 #include "kit/tool_error.h"
 #include "kit/tool_system.h"
+#include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -39,16 +40,17 @@ long StagedOwner(const std::string& name, const std::string& file) {
 }  // namespace
 
 fs::path StagedNameFor(const fs::path& target) {
-  return target.parent_path() / ("." + target.filename().string() + "." +
-                                 std::to_string(OwnProcessId()) + "." + std::string(kStagingMark));
+  return target.parent_path() /
+         PathFromUtf8("." + Utf8Path(target.filename()) + "." + std::to_string(OwnProcessId()) +
+                      "." + std::string(kStagingMark));
 }
 
 void RemoveDeadStagedFiles(const fs::path& target) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string file = target.filename().string();
+  const std::string file = Utf8Path(target.filename());
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const long owner = StagedOwner(it->path().filename().string(), file);
+    const long owner = StagedOwner(Utf8Path(it->path().filename()), file);
     if (owner == 0 || owner == OwnProcessId() || (owner > 0 && ProcessGone(owner))) {
       std::error_code ignored;
       fs::remove(it->path(), ignored);
@@ -60,7 +62,7 @@ int RemoveStagedLeftovers(const fs::path& directory) {
   std::error_code error;
   int removed = 0;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    if (IsStagedName(it->path().filename().string()) && fs::remove_all(it->path(), error) > 0) {
+    if (IsStagedName(Utf8Path(it->path().filename())) && fs::remove_all(it->path(), error) > 0) {
       ++removed;
     }
   }
@@ -71,7 +73,7 @@ StagedFile::StagedFile(const fs::path& to)
     : target(to),
       staged(StagedNameFor(to)),
       lock_(LockedFolderFor(to), LockMode::kTogether),
-      shown_(staged.string(), target.string()) {
+      shown_(Utf8Path(staged), Utf8Path(target)) {
   CheckOutputPath(target);
   RemoveDeadStagedFiles(target);
 }
@@ -84,12 +86,12 @@ StagedFile::~StagedFile() {
 }
 
 void StagedFile::Write(std::string_view bytes) const {
-  WriteNewFile(staged, bytes, target.string());
+  WriteNewFile(staged, bytes, Utf8Path(target));
 }
 
 void StagedFile::MoveIntoPlace() {
   if (std::string reason; !RenameOver(staged, target, reason)) {
-    ToolFail(target.string() + ": cannot write the file: " + reason);
+    ToolFail(Utf8Path(target) + ": cannot write the file: " + reason);
   }
   moved_ = true;
 }

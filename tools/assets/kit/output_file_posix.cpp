@@ -10,6 +10,7 @@
 #include "kit/output_file.h"
 #include "kit/tool_error.h"
 #include "platform/regular_file.h"
+#include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -37,15 +38,15 @@ bool WriteAll(int fd, std::string_view bytes) {
 void CheckOutputPath(const fs::path& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    ToolFail(path.string() + ": is " + FileKindOf(info.st_mode) + "; the tool writes only files");
+    ToolFail(Utf8Path(path) + ": is " + FileKindOf(info.st_mode) + "; the tool writes only files");
   }
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   if (stat(folder.c_str(), &info) != 0) {
-    ToolFail(path.string() + ": cannot write into " + folder.string() + ": " +
+    ToolFail(Utf8Path(path) + ": cannot write into " + Utf8Path(folder) + ": " +
              std::strerror(errno));
   }
   if (!S_ISDIR(info.st_mode)) {
-    ToolFail(path.string() + ": " + folder.string() + " is no directory");
+    ToolFail(Utf8Path(path) + ": " + Utf8Path(folder) + " is no directory");
   }
 }
 
@@ -68,10 +69,10 @@ void WriteNewFile(const fs::path& path, std::string_view bytes, const std::strin
 
 void SyncPath(const fs::path& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) WriteFailed(path.string(), errno);
+  if (fd < 0) WriteFailed(Utf8Path(path), errno);
   const bool synced = fsync(fd) == 0;
   const int error = errno;
   close(fd);
   // Some file systems cannot sync a directory; its renames are then as safe as they get.
-  if (!synced && error != EINVAL && error != EROFS) WriteFailed(path.string(), error);
+  if (!synced && error != EINVAL && error != EROFS) WriteFailed(Utf8Path(path), error);
 }

@@ -13,6 +13,7 @@
 #include "kit/source_text.h"
 #include "kit/tool_error.h"
 #include "platform/kit/png_file.h"
+#include "platform/utf8_path.h"
 
 void RgbImage::Set(int x, int y, uint32_t colour) {
   if (x < 0 || y < 0 || x >= width || y >= height) {
@@ -66,7 +67,7 @@ namespace {
 
 // The PNG is made whole in memory, then written as one file that replaces the old whole.
 void WriteEncoded(const std::string& path, const EncodedPng& png) {
-  CheckOutputPath(path);
+  CheckOutputPath(PathFromUtf8(path));
   if (!png.problem.empty()) ToolFail(path + ": " + png.problem);
   WriteFileBytes(path, png.bytes);
 }

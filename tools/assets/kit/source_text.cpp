@@ -7,6 +7,7 @@
 
 #include "kit/tool_error.h"
 #include "platform/regular_file.h"
+#include "platform/utf8_path.h"
 
 namespace fs = std::filesystem;
 
@@ -96,7 +97,7 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 }
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  fs::path target(path);
+  const fs::path target = PathFromUtf8(path);
   if (target.has_parent_path()) {
     fs::create_directories(target.parent_path());
   }

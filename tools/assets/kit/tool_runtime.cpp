@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "platform/program_end.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void NoKeys() { throw ProgramExit{1}; }
 void StartToolRuntime() {
   gHost = std::make_unique<HeadlessHost>(NoKeys);
   SetHost(gHost.get());
-  SetStartDirectory(std::filesystem::current_path().string());
+  SetStartDirectory(Utf8Path(std::filesystem::current_path()));
 }
 
 void RunGameService(const std::string& what, const std::function<void()>& service) {

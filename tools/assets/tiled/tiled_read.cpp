@@ -5,10 +5,9 @@
 
 #include "kit/tool_error.h"
 #include "platform/regular_file.h"
+#include "platform/utf8_path.h"
 #include "tiled/tiled_map.h"
 #include "tiled/tiled_source.h"
-
-namespace fs = std::filesystem;
 
 void RefuseTiled(const std::string& path, const std::string& why) { SourceError(path, 0, why); }
 
@@ -36,13 +35,13 @@ TiledTilesetSource ReadTilesetFile(const std::string& mapPath, const std::string
     RefuseTiled(mapPath, "the tileset's \"source\" is " + std::to_string(source.size()) +
                              " bytes long, longer than any file name");
   }
-  std::string path = (fs::path(mapPath).parent_path() / source).string();
-  std::string extension = fs::path(path).extension().string();
+  std::string path = Utf8Path(PathFromUtf8(mapPath).parent_path() / PathFromUtf8(source));
+  std::string extension = Utf8Path(PathFromUtf8(path).extension());
   return extension == ".tsj" || extension == ".json" ? ReadTsjSource(path) : ReadTsxSource(path);
 }
 
 MapSource ReadTiledMap(const std::string& path) {
-  std::string extension = fs::path(path).extension().string();
+  std::string extension = Utf8Path(PathFromUtf8(path).extension());
   if (extension == ".tmx") {
     return CheckTiledMap(ReadTmxSource(path));
   }
