@@ -133,6 +133,11 @@ class Browser:
                                                   skip_utf8_validation=True)
         self.call("Page.enable")
         self.call("Runtime.enable")
+        # What the page downloads ("Save this play") lands in the profile, which goes with the
+        # browser, not in the user's own Downloads folder.
+        downloads = os.path.join(self.profile, "downloads")
+        os.makedirs(downloads, exist_ok=True)
+        self.call("Browser.setDownloadBehavior", behavior="allow", downloadPath=downloads)
 
     def chromium_stderr(self, limit=4000):
         """The end of what Chromium wrote to its standard error so far."""
