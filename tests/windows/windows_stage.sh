@@ -58,6 +58,18 @@ trap cleanup EXIT
 mkdir -p "$scratch/tmp"
 export TMPDIR=$scratch/tmp
 
+# Wine in a prefix of the build's own (made once, kept for the next run), without its debug
+# output, from the build on (the unit suites are listed under wine as they are built), so the
+# user's own ~/.wine is never touched; with a virtual X server below: wine wants one even for a
+# console program.
+export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine links the user's folders (Pictures among them) into $HOME: a home of the stage's own keeps
+# the screenshots out of the real one. The caches (the Windows libraries', ccache's) stay the
+# user's.
+export XDG_CACHE_HOME=${XDG_CACHE_HOME:-$HOME/.cache}
+export HOME=$build/wine-home
+mkdir -p "$HOME"
+
 started=$SECONDS
 "$root/tools/windows.sh" tests || { echo "windows: tools/windows.sh failed"; exit 1; }
 echo "windows: the Windows build took $(seconds "$started")"
@@ -73,13 +85,6 @@ linux_replay=$native/glimmerbrand-replay
 linux_assets=$native/glimmerbrand-assets
 
 
-# Wine in a prefix of the build's own (made once, kept for the next run), without its debug
-# output, with a virtual X server: wine wants one even for a console program.
-export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine links the user's folders (Pictures among them) into $HOME: a home of the stage's own keeps
-# the screenshots out of the real one.
-export HOME=$build/wine-home
-mkdir -p "$HOME"
 mkfifo "$scratch/displayfd"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/displayfd" 2>/dev/null </dev/null &
 server=$!
