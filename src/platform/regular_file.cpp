@@ -37,22 +37,6 @@ std::string FileKindOf(mode_t mode) {
   return "not a regular file";
 }
 
-FileDescriptor::~FileDescriptor() { reset(); }
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-  if (this != &other) {
-    reset();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-void FileDescriptor::reset() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
-}
-
 int OpenOutputFile(const std::string& path, std::string& reason) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
   struct stat info {};

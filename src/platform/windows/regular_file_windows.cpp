@@ -41,22 +41,6 @@ std::string FileKindOf(mode_t mode) {
   return "not a regular file";
 }
 
-FileDescriptor::~FileDescriptor() { reset(); }
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-  if (this != &other) {
-    reset();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-void FileDescriptor::reset() {
-  if (fd_ >= 0) _close(fd_);
-  fd_ = -1;
-}
-
 int OpenOutputFile(const std::string& path, std::string& reason) {
   HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
